@@ -1,0 +1,16 @@
+#pragma once
+// The commands of tessaline-cli. Each returns the program's exit status.
+
+namespace tessaline::cli {
+
+struct CliContext;
+struct CliRequest;
+
+int RunInfo(const CliRequest& request, CliContext& ctx);
+int RunList(const CliRequest& request, CliContext& ctx);  // ls and search
+int RunExport(const CliRequest& request, CliContext& ctx);
+int RunImport(const CliRequest& request, CliContext& ctx);
+int RunPasswd(const CliRequest& request, CliContext& ctx);
+int RunGenerate(const CliRequest& request, CliContext& ctx);
+
+}  // namespace tessaline::cli
