@@ -344,6 +344,24 @@ TEST_F(BrowserCommandsTest, GetWebPageFromAutomationOrDde) {
     EXPECT_EQ(page.title, "");
 }
 
+// An address opened with Automatic Access comes back with the credentials in it; the
+// new card gets the address without them, from either route.
+TEST_F(BrowserCommandsTest, GetWebPageLeavesTheCredentialsOutOfTheAddress) {
+    automation.running = true;
+    automation.url = "https://joe:s%40cret@bank.example:8443/login?next=/a@b#top";
+    automation.title = "Bank";
+    WebPageInfo page = commands.GetWebPage();
+    EXPECT_EQ(page.address, "https://bank.example:8443/login?next=/a@b#top");
+    EXPECT_EQ(page.title, "Bank");
+
+    automation.running = false;
+    dde.address = "ftp://joe:pw@files.example/pub";
+    dde.title = "Files";
+    page = commands.GetWebPage();
+    EXPECT_EQ(page.address, "ftp://files.example/pub");
+    EXPECT_EQ(page.title, "Files");
+}
+
 TEST(BrowserCommandState, ToolbarButtonsNeedAListMenuItemsAlwaysOn) {
     CommandContext none;
     CommandContext documentOnly;
