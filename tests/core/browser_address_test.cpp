@@ -77,14 +77,50 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"t without a scheme gets telnet://", 5, kAuto, "t.example", "joe", "pw",
                     "telnet://joe:pw@t.example"},
         AddressCase{"short address starting with h", 0, kAuto, "h", "joe", "pw", "http://joe:pw@h"},
-        AddressCase{"capital H gets no prefix", 0, kAuto, "Hotmail.example", "joe", "pw",
-                    "joe:pw@Hotmail.example"},
-        AddressCase{"other first character gets no prefix", 0, kAuto, "www.example", "joe", "pw",
-                    "joe:pw@www.example"},
+        // Without a scheme, credentials in front would be read as the scheme ("joe:")
+        // and could hand the password to whatever program handles "joe" addresses.
+        AddressCase{"capital H without a scheme gets http://", 0, kAuto, "Hotmail.example", "joe",
+                    "pw", "http://joe:pw@Hotmail.example"},
+        AddressCase{"other first character gets http://", 0, kAuto, "www.bank.example", "joe", "pw",
+                    "http://joe:pw@www.bank.example"},
+        AddressCase{"a digit first gets http://", 0, kAuto, "10.0.0.1/admin", "joe", "pw",
+                    "http://joe:pw@10.0.0.1/admin"},
+        AddressCase{"a user ID that looks like a scheme stays the user ID", 0, kAuto,
+                    "mail.example", "mailto", "pw", "http://mailto:pw@mail.example"},
         AddressCase{"empty credentials still give : and @", 0, kAuto, "http://a.example/", "", "",
                     "http://:@a.example/"},
-        AddressCase{"empty address", 0, kAuto, "", "joe", "pw", "joe:pw@"}),
+        AddressCase{"empty address", 0, kAuto, "", "joe", "pw", "http://joe:pw@"}),
     CaseName);
+
+// Get Web Page takes the address without its user info, for every scheme, and leaves
+// everything else of it alone.
+TEST(StripUserInfo, RemovesOnlyTheUserInfo) {
+    struct Case {
+        const char* address;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"http://joe:pw@a.example/x", "http://a.example/x"},
+        {"https://joe%40home:p%3Aw@bank.example:8443/", "https://bank.example:8443/"},
+        {"ftp://joe:pw@files.example", "ftp://files.example"},
+        {"telnet://joe@host.example", "telnet://host.example"},
+        {"HTTP://:@a.example/", "HTTP://a.example/"},
+        {"chrome-extension://u:p@abc/page", "chrome-extension://abc/page"},
+        {"//joe:pw@a.example/x", "//a.example/x"},
+        {"http://a@b@c.example/", "http://c.example/"},
+        // An "@" after the host is the path's, query's or fragment's own.
+        {"http://a.example/users/@joe", "http://a.example/users/@joe"},
+        {"http://a.example?who=joe@home", "http://a.example?who=joe@home"},
+        {"http://a.example#joe@home", "http://a.example#joe@home"},
+        {"http://joe:pw@a.example?x=@", "http://a.example?x=@"},
+        // No authority, no user info.
+        {"mailto:joe@example.com", "mailto:joe@example.com"},
+        {"about:blank", "about:blank"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StripUserInfo(c.address), c.expected) << c.address;
+}
 
 // Whatever the credentials hold, the host the browser goes to stays the card's.
 TEST(ComposeCardAddress, CredentialsCannotChangeTheHost) {

@@ -57,6 +57,12 @@ public:
         log_.calls.push_back("navigate " + address + (newWindow ? " new" : " same"));
         return running;
     }
+    bool NavigateWithLogin(const std::string& address, bool newWindow, const std::string& userId,
+                           const std::string& password) override {
+        log_.calls.push_back("login " + address + " " + userId + ":" + password +
+                             (newWindow ? " new" : " same"));
+        return running;
+    }
     bool StartExplorerAtHome() override {
         log_.calls.push_back("start at home");
         if (canStart)
@@ -281,16 +287,31 @@ TEST_F(BrowserCommandsTest, LoadWebPageNavigatesThenFallsBackToDde) {
 
     commands.LoadWebPage(&plain);
     commands.LoadWebPage(&auto_);
-    EXPECT_EQ(log.calls,
-              (Calls{"navigate http://a.example/ same", "dde open http://a.example/ same",
-                     "navigate http://me:p%40ss@a.example/ new",
-                     "dde open http://me:p%40ss@a.example/ new"}));
+    EXPECT_EQ(
+        log.calls,
+        (Calls{"navigate http://a.example/ same", "dde open http://a.example/ same",
+               "login http://a.example/ me:p@ss new", "dde open http://me:p%40ss@a.example/ new"}));
 
-    // A running browser takes it; nothing is started and DDE is not used.
+    // A running browser takes it; nothing is started and DDE is not used. An address
+    // without a scheme gets its scheme, and never the credentials.
     log.calls.clear();
     automation.running = true;
     commands.LoadWebPage(&plain);
-    EXPECT_EQ(log.calls, (Calls{"navigate http://a.example/ same"}));
+    const CCard noScheme = MakeCard(CardSpec{.code = 4,
+                                             .address = "www.bank.example/login",
+                                             .user = "me",
+                                             .password = "pw",
+                                             .attributes = CCard::kAutomaticAccessBit});
+    commands.LoadWebPage(&noScheme);
+    const CCard forms = MakeCard(CardSpec{.code = 1,
+                                          .address = "http://forms.example/",
+                                          .user = "me",
+                                          .password = "pw",
+                                          .attributes = CCard::kAutomaticAccessBit});
+    commands.LoadWebPage(&forms);
+    EXPECT_EQ(log.calls, (Calls{"navigate http://a.example/ same",
+                                "login http://www.bank.example/login me:pw same",
+                                "navigate http://forms.example/ same"}));
     EXPECT_TRUE(ui.shown.empty());
 }
 
@@ -342,6 +363,24 @@ TEST_F(BrowserCommandsTest, GetWebPageFromAutomationOrDde) {
     page = commands.GetWebPage();
     EXPECT_EQ(page.address, "");
     EXPECT_EQ(page.title, "");
+}
+
+// An address opened with Automatic Access comes back with the credentials in it; the
+// new card gets the address without them, from either route.
+TEST_F(BrowserCommandsTest, GetWebPageLeavesTheCredentialsOutOfTheAddress) {
+    automation.running = true;
+    automation.url = "https://joe:s%40cret@bank.example:8443/login?next=/a@b#top";
+    automation.title = "Bank";
+    WebPageInfo page = commands.GetWebPage();
+    EXPECT_EQ(page.address, "https://bank.example:8443/login?next=/a@b#top");
+    EXPECT_EQ(page.title, "Bank");
+
+    automation.running = false;
+    dde.address = "ftp://joe:pw@files.example/pub";
+    dde.title = "Files";
+    page = commands.GetWebPage();
+    EXPECT_EQ(page.address, "ftp://files.example/pub");
+    EXPECT_EQ(page.title, "Files");
 }
 
 TEST(BrowserCommandState, ToolbarButtonsNeedAListMenuItemsAlwaysOn) {
