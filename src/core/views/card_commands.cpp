@@ -1,0 +1,283 @@
+#include "core/views/card_commands.h"
+
+#include "core/cards/card_collection.h"
+#include "core/cards/categories.h"
+#include "core/commands/command_ids.h"
+#include "core/document/text_encoding.h"
+#include "core/file/data_file.h"
+#include "core/file/secure_wipe.h"
+#include "core/prefs/date_format.h"
+
+namespace tessaline {
+
+namespace {
+
+MsgAnswer Ask(IUserAnswers& ui, const char* text, const char* caption, MsgIcon icon,
+              MsgButtons buttons = MsgButtons::Ok) {
+    return ui.MessageWithCaption(MessageRequest{text, MsgCaption::Application, icon, buttons},
+                                 caption);
+}
+
+void Stamp(CCard& card, const IProfile& profile, std::uint32_t now) {
+    card.SetModificationTime(now);
+    card.SetDateText(FormatCardDate(now, profile));
+}
+
+// The texts and switches the card editor sets.
+void PutEditorFields(CCard& card, const CardEditorFields& f) {
+    card.SetName(f.name);
+    card.SetAddress(f.address);
+    card.SetUserId(f.userId);
+    card.SetPassword(f.password);
+    card.SetNote(f.note);
+    card.SetAutomaticAccess(f.automaticAccess);
+    card.SetNewBrowserWindow(f.newBrowserWindow);
+}
+
+}  // namespace
+
+bool CanAddCardsTo(std::string_view selectorText, IUserAnswers& ui) {
+    if (selectorText == kShowAll) {
+        Ask(ui, card_messages::kSelectCategoryFirst, "Warning", MsgIcon::Information);
+        return false;
+    }
+    if (selectorText == kSearchResults) {
+        Ask(ui, card_messages::kCannotAddHere, "Notification", MsgIcon::Information);
+        return false;
+    }
+    return CategoryCodeOfName(selectorText) >= 0;
+}
+
+CCard* AddNewCard(CCardCollection& cards, std::string_view selectorText, const CardEditorFields& f,
+                  const IProfile& profile, std::uint32_t now) {
+    const int code = CategoryCodeOfName(selectorText);
+    if (code < 0)
+        return nullptr;
+    CCard card;
+    PutEditorFields(card, f);
+    card.SetCategory(static_cast<std::uint8_t>(code));
+    card.SetCategoryNameText(std::string(selectorText));
+    Stamp(card, profile, now);
+    card.SetChanged(true);
+    CCard* adopted = cards.Adopt(std::move(card));
+    cards.AddCardToCategory(code, adopted);
+    return adopted;
+}
+
+bool ApplyCardEdit(CCard& card, const CardEditorFields& e, const IProfile& profile,
+                   std::uint32_t now) {
+    const bool same = card.Name() == e.name && card.Address() == e.address &&
+                      card.UserId() == e.userId && card.Password() == e.password &&
+                      card.Note() == e.note && card.AutomaticAccess() == e.automaticAccess &&
+                      card.NewBrowserWindow() == e.newBrowserWindow;
+    if (same)
+        return false;
+    PutEditorFields(card, e);
+    card.SetChanged(true);
+    Stamp(card, profile, now);
+    return true;
+}
+
+bool DeleteCard(CCardCollection& cards, std::string_view selectorText, CCard* card,
+                IUserAnswers& ui) {
+    if (selectorText == kShowAll) {
+        Ask(ui, card_messages::kDeleteSelectCategoryFirst, "Warning", MsgIcon::Information);
+        return false;
+    }
+    if (card == nullptr)
+        return false;
+    if (Ask(ui, card_messages::kConfirmDelete, "Warning", MsgIcon::Warning, MsgButtons::OkCancel) !=
+        MsgAnswer::Ok) {
+        return false;
+    }
+    cards.DeleteCard(card);
+    // The card stays for the handheld's sync; its secrets go now.
+    if (card->Deleted())
+        ClearDeletedCardSecrets(*card);
+    CCategoryList& results = cards.SearchResults();
+    for (int i = results.IndexOf(card); i >= 0; i = results.IndexOf(card))
+        results.RemoveAt(i);
+    return true;
+}
+
+MoveResult ChangeCardCategory(CCardCollection& cards, CCard* card, int targetCode,
+                              IUserAnswers& ui) {
+    if (card == nullptr || targetCode < 0 || targetCode >= kCategoryCount)
+        return MoveResult::NoCard;
+    if (CategoryDisplayName(card->Category()) == CategoryDisplayName(targetCode)) {
+        ui.Message(MessageRequest{card_messages::kAlreadyInCategory, MsgCaption::Application,
+                                  MsgIcon::None, MsgButtons::Ok});
+        return MoveResult::AlreadyThere;
+    }
+    cards.ChangeCategory(card, targetCode);
+    return MoveResult::Moved;
+}
+
+const std::array<ChangeCategoryItem, 15> kChangeCategoryMenu{{
+    {"WWW Sites", kCmdMoveToWwwSites, kWwwSites},
+    {"WWW Forms", kCmdMoveToWwwForms, kWwwForms},
+    {"FTP Servers", kCmdMoveToFtpServers, kFtpServers},
+    {"NewsGroups", kCmdMoveToNewsgroups, kNewsgroups},
+    {"Login Accounts", kCmdMoveToLoginAccounts, kLoginAccounts},
+    {"EMail Accounts", kCmdMoveToEmailAccounts, kEmailAccounts},
+    {"Bank Accounts", kCmdMoveToBankAccounts, kBankAccounts},
+    {"Online Banking", kCmdMoveToOnlineBanking, kOnlineBanking},
+    {"Credit Cards", kCmdMoveToCreditCards, kCreditCards},
+    {"ATM/PIN Cards", kCmdMoveToAtmPinCards, kAtmPinCards},
+    {"Personal Data", kCmdMoveToPersonalData, kPersonalData},
+    {"Software Keys", kCmdMoveToSoftwareKeys, kSoftwareKeys},
+    {"Serial Numbers", kCmdMoveToSerialNumbers, kSerialNumbers},
+    {"Membership Numbers", kCmdMoveToMembershipNumbers, kMembershipNumbers},
+    {"Miscellaneous", kCmdMoveToMiscellaneous, kMiscellaneous},
+}};
+
+int ChangeCategoryTarget(int command) {
+    for (const ChangeCategoryItem& item : kChangeCategoryMenu) {
+        if (item.command == command)
+            return item.code;
+    }
+    return -1;
+}
+
+CCard MakeCardCopy(const CCard& source, const IProfile& profile, std::uint32_t now) {
+    CCard copy;
+    copy.SetName("Copy of " + source.Name());
+    copy.SetCategory(source.Category());
+    copy.SetAddress(source.Address());
+    copy.SetUserId(source.UserId());
+    copy.SetPassword(source.Password());
+    copy.SetNote(source.Note());
+    copy.SetAutomaticAccess(source.AutomaticAccess());
+    copy.SetNewBrowserWindow(source.NewBrowserWindow());
+    Stamp(copy, profile, now);
+    copy.SetChanged(true);
+    return copy;
+}
+
+bool CardClipboard::Copy(const CCard* source, const IProfile& profile, std::uint32_t now) {
+    if (source == nullptr)
+        return false;
+    card_ = MakeCardCopy(*source, profile, now);
+    return true;
+}
+
+void CardClipboard::Forget() {
+    if (card_)
+        card_->ForEachText([](std::string& text) { SecureWipe(text); });
+    card_.reset();
+}
+
+CCard* CardClipboard::Paste(CCardCollection& cards, std::string_view selectorText,
+                            IUserAnswers& ui) {
+    if (!card_ || !CanAddCardsTo(selectorText, ui))
+        return nullptr;
+    const int code = CategoryCodeOfName(selectorText);
+    card_->SetCategory(static_cast<std::uint8_t>(code));
+    card_->SetCategoryNameText(std::string(selectorText));
+    CCard* adopted = cards.Adopt(std::move(*card_));
+    card_.reset();
+    cards.AddCardToCategory(code, adopted);
+    return adopted;
+}
+
+bool SetCardPassword(CCard* card, const std::string& text, const IProfile& profile,
+                     std::uint32_t now) {
+    if (card == nullptr)
+        return false;
+    card->SetPassword(text);
+    card->SetChanged(true);
+    Stamp(*card, profile, now);
+    return true;
+}
+
+bool ConfirmPasswordReplace(const CCard* card, IUserAnswers& ui) {
+    if (card == nullptr || card->Password().empty())
+        return true;
+    // The name as the list shows it; messages are UTF-8.
+    std::string name;
+    for (char32_t c : DecodeStoredBytes(card->Name()))
+        AppendUtf8(name, c);
+    std::string text = card_messages::kReplacePassword;
+    text.replace(text.find("%1"), 2, name);
+    return ui.Message(MessageRequest{std::move(text), MsgCaption::Application, MsgIcon::Question,
+                                     MsgButtons::YesNo}) == MsgAnswer::Yes;
+}
+
+const char* CardFieldName(CardField field) {
+    switch (field) {
+        case CardField::Name:
+            return "Name";
+        case CardField::UserId:
+            return "User ID";
+        case CardField::Note:
+            return "Note";
+        case CardField::Password:
+            break;
+    }
+    return "Password";
+}
+
+std::optional<std::string> FieldText(const CCard* card, CardField field) {
+    if (card == nullptr)
+        return std::nullopt;
+    switch (field) {
+        case CardField::Name:
+            return card->Name();
+        case CardField::UserId:
+            return card->UserId();
+        case CardField::Password:
+            return card->Password();
+        case CardField::Note:
+            return card->Note();
+    }
+    return std::nullopt;
+}
+
+bool NamesDataFile(std::string_view address) {
+    return address.find("http:\\") != std::string_view::npos ||
+           address.find(".tse") != std::string_view::npos;
+}
+
+std::optional<std::string> DataFileToOpen(const CCard* card, IUserAnswers& ui) {
+    if (card == nullptr) {
+        ui.Message(MessageRequest{card_messages::kNoCardSelected, MsgCaption::Application,
+                                  MsgIcon::Information, MsgButtons::Ok});
+        return std::nullopt;
+    }
+    if (!NamesDataFile(card->Address())) {
+        ui.Message(MessageRequest{card_messages::kNotTseFile, MsgCaption::Error,
+                                  MsgIcon::Information, MsgButtons::Ok});
+        return std::nullopt;
+    }
+    return card->Address();
+}
+
+std::optional<bool> IsCardCommandEnabled(int command, const CardCommandContext& c) {
+    if (ChangeCategoryTarget(command) >= 0)
+        return c.hasView && c.hasSelection;
+    switch (command) {
+        case kCmdEditCard:
+        case kCmdToolUpdateCard:
+        case kCmdToolCopyPassword:
+        case kCmdDeleteCard:
+            return c.hasView && c.hasSelection;
+        case kCmdToolDeleteCard:
+            return c.hasView && c.hasSelection && c.selectorText != kShowAll;
+        case kCmdNewCard:
+        case kCmdToolAddCard:
+        case kCmdCopyPassword:
+        case kCmdCopyName:
+        case kCmdCopyUserId:
+        case kCmdCopyPasswordItem:
+        case kCmdCopyNote:
+        case kCmdCopyCard:
+        case kCmdUsePasswordToOpen:
+            return c.hasView;
+        case kCmdPasteCard:
+            return c.hasView && c.pasteAvailable;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace tessaline

@@ -1,0 +1,554 @@
+// The Internet commands: launchers, start-up launches, browser detection, Load and Get
+// Web Page, with recording stand-ins for the programs and the browser.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/browser/browser_command_state.h"
+#include "core/browser/browser_commands.h"
+#include "core/cards/card.h"
+#include "core/cards/card_collection.h"
+#include "core/commands/command_ids.h"
+#include "core/platform/profile.h"
+#include "core/prefs/profile_keys.h"
+#include "support/card_fixtures.h"
+#include "support/scripted_answers.h"
+
+namespace tessaline {
+namespace {
+
+using testing::CardFields;
+using testing::MakeCard;
+using testing::ScriptedAnswers;
+using Calls = std::vector<std::string>;
+
+// Every call of every stand-in lands in one log, so the order across them shows.
+struct CallLog {
+    Calls calls;
+};
+
+class RecordingLauncher : public IProcessLauncher {
+public:
+    explicit RecordingLauncher(CallLog& log) : log_(log) {}
+    bool startsSucceed = true;
+    bool StartCommandLine(const std::string& line) override {
+        log_.calls.push_back("command " + line);
+        return startsSucceed && !line.empty();
+    }
+    bool StartProgram(const std::string& path) override {
+        log_.calls.push_back("program " + path);
+        return startsSucceed && !path.empty();
+    }
+
+private:
+    CallLog& log_;
+};
+
+class RecordingAutomation : public IBrowserAutomation {
+public:
+    explicit RecordingAutomation(CallLog& log) : log_(log) {}
+    bool running = false;
+    bool canStart = true;
+    std::optional<std::string> url, title;
+    bool NavigateRunningExplorer(const std::string& address, bool newWindow) override {
+        log_.calls.push_back("navigate " + address + (newWindow ? " new" : " same"));
+        return running;
+    }
+    bool NavigateWithLogin(const std::string& address, bool newWindow, const std::string& userId,
+                           const std::string& password) override {
+        log_.calls.push_back("login " + address + " " + userId + ":" + password +
+                             (newWindow ? " new" : " same"));
+        return running;
+    }
+    bool NavigateAndWait(const std::string& address, bool newWindow) override {
+        log_.calls.push_back("wait " + address + (newWindow ? " new" : " same"));
+        return running;
+    }
+    bool StartExplorerAtHome() override {
+        log_.calls.push_back("start at home");
+        if (canStart)
+            running = true;
+        return canStart;
+    }
+    bool GetRunningExplorerURL(std::string& address) override {
+        log_.calls.push_back("url");
+        if (!running || !url)
+            return false;
+        address = *url;
+        return true;
+    }
+    bool GetRunningExplorerTitle(std::string& out) override {
+        log_.calls.push_back("title");
+        if (!running || !title)
+            return false;
+        out = *title;
+        return true;
+    }
+    // What the page's login form comes to.
+    LoginFillReport fillReport{LoginFillStatus::Filled, LoginOriginCheck::Match};
+    PageLoginForm form;
+    LoginFillReport FillLoginForm(const LoginFillRequest& r) override {
+        log_.calls.push_back("fill " + r.cardAddress + " " + r.userId + ":" + r.password +
+                             (r.submit ? " submit" : ""));
+        return running ? fillReport : LoginFillReport{};
+    }
+    PageLoginForm ReadLoginForm(bool withPassword) override {
+        log_.calls.push_back(withPassword ? "read form with password" : "read form");
+        return running ? form : PageLoginForm{};
+    }
+
+private:
+    CallLog& log_;
+};
+
+class RecordingDde : public IDdeBrowser {
+public:
+    explicit RecordingDde(CallLog& log) : log_(log) {}
+    std::string address, title;  // what GetWindowInfo answers
+    void OpenURL(const std::string& a, bool newWindow) override {
+        log_.calls.push_back("dde open " + a + (newWindow ? " new" : " same"));
+    }
+    void GetWindowInfo(std::string& a, std::string& t) override {
+        log_.calls.push_back("dde info");
+        a = address;
+        t = title;
+    }
+
+private:
+    CallLog& log_;
+};
+
+class BrowserCommandsTest : public ::testing::Test {
+protected:
+    CallLog log;
+    MemoryProfile profile;
+    ScriptedAnswers ui;
+    RecordingLauncher launcher{log};
+    RecordingAutomation automation{log};
+    RecordingDde dde{log};
+    BrowserCommands commands{profile, ui, launcher, automation, dde};
+
+    void SetPath(const char* name, const std::string& value) {
+        profile.WriteText(prefs::kInternetSection, name, value);
+    }
+};
+
+TEST_F(BrowserCommandsTest, LaunchWebBrowserByChoice) {
+    struct Case {
+        std::optional<int> choice;
+        bool automationStarts;
+        std::string netscape;
+        bool launcherWorks;
+        Calls calls;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {std::nullopt, true, "", true, {"start at home"}, {}},
+        {1, false, "", true, {"start at home"}, {kMsgCouldNotStartExplorer}},
+        {5, true, "/usr/bin/ff", true, {"start at home"}, {}},
+        {-1, true, "", true, {"start at home"}, {}},
+        {0, true, "/usr/bin/ff --new-window", true, {"command /usr/bin/ff --new-window"}, {}},
+        {0, true, "", true, {"command "}, {kMsgCouldNotStartNetscape}},
+        {0, true, "/nowhere/ff", false, {"command /nowhere/ff"}, {kMsgCouldNotStartNetscape}},
+    };
+    for (const Case& c : cases) {
+        log.calls.clear();
+        ui.shown.clear();
+        profile = MemoryProfile();
+        if (c.choice)
+            profile.WriteInt(prefs::kInternetSection, prefs::kChooseWebBrowser, *c.choice);
+        automation.canStart = c.automationStarts;
+        launcher.startsSucceed = c.launcherWorks;
+        SetPath(prefs::kNetscapeFilePath, c.netscape);
+        commands.SetPaths(LoadApplicationPaths(profile));
+        commands.LaunchWebBrowser();
+        EXPECT_EQ(log.calls, c.calls) << c.choice.value_or(-99);
+        EXPECT_EQ(ui.Texts(), c.messages) << c.choice.value_or(-99);
+        for (const MessageRequest& m : ui.shown)
+            EXPECT_EQ(m.caption, MsgCaption::Error);
+    }
+}
+
+TEST_F(BrowserCommandsTest, HelpersUseTheStartUpCopiesHelpReaderReadsAfresh) {
+    SetPath(prefs::kMailProgFilePath, "/bin/mail-old");
+    SetPath(prefs::kTelnetFilePath, "/bin/telnet");
+    SetPath(prefs::kNewsProgFilePath, "/bin/news");
+    SetPath(prefs::kFtpFilePath, "/bin/ftp");
+    commands.SetPaths(LoadApplicationPaths(profile));
+    // Changed in the preferences after start-up.
+    SetPath(prefs::kMailProgFilePath, "/bin/mail-new");
+    SetPath(prefs::kHelpProgFilePath, "/bin/reader");
+
+    commands.LaunchEmail();
+    commands.LaunchLogin();
+    commands.LaunchNews();
+    commands.LaunchFtp();
+    commands.LaunchHelpReader();
+    EXPECT_EQ(log.calls, (Calls{"program /bin/mail-old", "program /bin/telnet", "program /bin/news",
+                                "program /bin/ftp", "program /bin/reader"}));
+    EXPECT_TRUE(ui.shown.empty());
+
+    // An empty mail path or a reader that does not exist shows nothing; an empty
+    // reader path shows its message.
+    launcher.startsSucceed = false;
+    commands.SetPaths(ApplicationPaths{});
+    commands.LaunchEmail();
+    commands.LaunchHelpReader();
+    EXPECT_TRUE(ui.shown.empty());
+    SetPath(prefs::kHelpProgFilePath, "");
+    log.calls.clear();
+    commands.LaunchHelpReader();
+    EXPECT_TRUE(log.calls.empty());
+    ASSERT_EQ(ui.Texts(), std::vector<std::string>{kMsgHelpReaderMissing});
+    EXPECT_EQ(ui.shown[0].caption, MsgCaption::Application);
+}
+
+TEST_F(BrowserCommandsTest, StartupLaunchesInOrderOnlyValueOne) {
+    SetPath(prefs::kMailProgFilePath, "/bin/mail");
+    SetPath(prefs::kTelnetFilePath, "/bin/telnet");
+    SetPath(prefs::kNewsProgFilePath, "/bin/news");
+    SetPath(prefs::kFtpFilePath, "/bin/ftp");
+    commands.SetPaths(LoadApplicationPaths(profile));
+    const char* switches[] = {prefs::kLaunchNewsReader, prefs::kLaunchTelNet, prefs::kLaunchFtp,
+                              prefs::kLaunchWebBrowser, prefs::kStartMailProgram};
+    for (const char* name : switches)
+        profile.WriteInt(prefs::kStartUpSection, name, 1);
+    commands.RunStartupLaunches();
+    EXPECT_EQ(log.calls, (Calls{"program /bin/mail", "start at home", "program /bin/ftp",
+                                "program /bin/telnet", "program /bin/news"}));
+
+    for (int value : {0, 2, -1, 11}) {
+        log.calls.clear();
+        for (const char* name : switches)
+            profile.WriteInt(prefs::kStartUpSection, name, value);
+        commands.RunStartupLaunches();
+        EXPECT_TRUE(log.calls.empty()) << value;
+    }
+    // The "Print Notes" value of the print section is another setting.
+    profile.WriteInt(prefs::kPrintSection, prefs::kStartMailProgram, 1);
+    commands.RunStartupLaunches();
+    EXPECT_TRUE(log.calls.empty());
+}
+
+class DetectWebBrowsersTest : public BrowserCommandsTest {
+protected:
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("tessaline-detect-" + std::to_string(getpid()));
+    void SetUp() override { std::filesystem::create_directories(root); }
+    void TearDown() override { std::filesystem::remove_all(root); }
+    std::string Program(const std::string& folder, const std::string& name,
+                        bool executable = true) {
+        std::filesystem::create_directories(root / folder);
+        const std::filesystem::path p = root / folder / name;
+        std::ofstream(p) << "#!/bin/sh\n";
+        chmod(p.c_str(), executable ? 0755 : 0644);
+        return p.string();
+    }
+};
+
+TEST_F(DetectWebBrowsersTest, FindsTheFirstNamesOnPathAndStoresThem) {
+    Program("a", "google-chrome");
+    const std::string chromium = Program("b", "chromium");
+    Program("a", "firefox", false);  // not executable: not a browser
+    const std::string firefoxEsr = Program("b", "firefox-esr");
+    profile.WriteInt(prefs::kInternetSection, prefs::kChooseWebBrowser, 0);
+    SetPath(prefs::kHelpProgFilePath, "/bin/reader");
+    commands.SetPaths(LoadApplicationPaths(profile));
+
+    const std::string path = "relative:" + (root / "a").string() + "::" + (root / "b").string();
+    EXPECT_TRUE(commands.DetectWebBrowsers(path));
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_EQ(profile.GetText(prefs::kInternetSection, prefs::kExplorerFilePath, "?"), chromium);
+    EXPECT_EQ(profile.GetText(prefs::kInternetSection, prefs::kNetscapeFilePath, "?"), firefoxEsr);
+    EXPECT_EQ(profile.GetInt(prefs::kInternetSection, prefs::kChooseWebBrowser, -1), 1);
+    EXPECT_EQ(commands.Paths().explorer, chromium);
+    EXPECT_EQ(commands.Paths().netscape, firefoxEsr);
+    EXPECT_EQ(commands.Paths().help, "");
+    // The stored help reader path is left alone.
+    EXPECT_EQ(profile.GetText(prefs::kInternetSection, prefs::kHelpProgFilePath, ""),
+              "/bin/reader");
+}
+
+TEST_F(DetectWebBrowsersTest, OneBrowserIsEnoughNoneGivesTheMessage) {
+    const std::string firefox = Program("c", "firefox");
+    EXPECT_TRUE(commands.DetectWebBrowsers((root / "c").string()));
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_EQ(profile.GetText(prefs::kInternetSection, prefs::kExplorerFilePath, "?"), "");
+    EXPECT_EQ(profile.GetText(prefs::kInternetSection, prefs::kNetscapeFilePath, "?"), firefox);
+
+    SetPath(prefs::kExplorerFilePath, "/old/explorer");
+    EXPECT_TRUE(commands.DetectWebBrowsers((root / "empty").string() + ":"));
+    ASSERT_EQ(ui.Texts(), std::vector<std::string>{kMsgNoWebBrowsers});
+    EXPECT_EQ(ui.shown[0].caption, MsgCaption::Error);
+    EXPECT_EQ(profile.GetText(prefs::kInternetSection, prefs::kExplorerFilePath, "?"), "");
+    EXPECT_EQ(profile.GetText(prefs::kInternetSection, prefs::kNetscapeFilePath, "?"), "");
+    EXPECT_EQ(profile.GetInt(prefs::kInternetSection, prefs::kChooseWebBrowser, -1), 1);
+}
+
+TEST_F(BrowserCommandsTest, LoadWebPageNavigatesThenFallsBackToDde) {
+    const CCard plain = MakeCard(CardFields{.address = "http://a.example/"});
+    const CCard auto_ = MakeCard(
+        CardFields{.address = "http://a.example/",
+                   .user = "me",
+                   .password = "p@ss",
+                   .attributes = CCard::kAutomaticAccessBit | CCard::kNewBrowserWindowBit});
+    const CCard empty = MakeCard(CardFields{.attributes = CCard::kAutomaticAccessBit});
+
+    commands.LoadWebPage(nullptr);
+    commands.LoadWebPage(&empty);
+    EXPECT_TRUE(log.calls.empty());
+
+    commands.LoadWebPage(&plain);
+    commands.LoadWebPage(&auto_);
+    EXPECT_EQ(
+        log.calls,
+        (Calls{"navigate http://a.example/ same", "dde open http://a.example/ same",
+               "login http://a.example/ me:p@ss new", "dde open http://me:p%40ss@a.example/ new"}));
+
+    // A running browser takes it; nothing is started and DDE is not used. An address
+    // without a scheme gets its scheme, and never the credentials.
+    log.calls.clear();
+    automation.running = true;
+    commands.LoadWebPage(&plain);
+    const CCard noScheme = MakeCard(CardFields{.code = 4,
+                                               .address = "www.bank.example/login",
+                                               .user = "me",
+                                               .password = "pw",
+                                               .attributes = CCard::kAutomaticAccessBit});
+    commands.LoadWebPage(&noScheme);
+    const CCard forms = MakeCard(CardFields{.code = 1,
+                                            .address = "http://forms.example/",
+                                            .user = "me",
+                                            .password = "pw",
+                                            .attributes = CCard::kAutomaticAccessBit});
+    commands.LoadWebPage(&forms);
+    // Cards with a login wait for the page and have its login form filled.
+    EXPECT_EQ(
+        log.calls,
+        (Calls{"navigate http://a.example/ same", "login http://www.bank.example/login me:pw same",
+               "fill www.bank.example/login me:pw", "wait http://forms.example/ same",
+               "fill http://forms.example/ me:pw"}));
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+// After Load Web Page the status bar says what came of the login form; the form is
+// submitted only for a card with Automatic Access while "Submit Login Forms" is 1.
+TEST_F(BrowserCommandsTest, LoadWebPageFillsTheLoginFormAndSaysWhatCameOfIt) {
+    automation.running = true;
+    const CCard forms = MakeCard(
+        CardFields{.code = 1, .address = "https://forms.example/", .user = "me", .password = "pw"});
+    struct Report {
+        LoginFillReport report;
+        std::string status;
+    };
+    const Report reports[] = {
+        {{LoginFillStatus::Filled, LoginOriginCheck::Match}, kStatusLoginFilled},
+        {{LoginFillStatus::Submitted, LoginOriginCheck::Match}, kStatusLoginSubmitted},
+        {{LoginFillStatus::NoLoginForm, LoginOriginCheck::Match}, kStatusNoLoginForm},
+        {{LoginFillStatus::NoPage, LoginOriginCheck::Match}, kStatusNoBrowserPage},
+        {{LoginFillStatus::OriginRefused, LoginOriginCheck::PlainHttpPage},
+         LoginOriginRefusalText(LoginOriginCheck::PlainHttpPage)},
+    };
+    for (const Report& r : reports) {
+        automation.fillReport = r.report;
+        EXPECT_EQ(commands.LoadWebPage(&forms), r.status);
+    }
+    EXPECT_FALSE(LoginOriginRefusalText(LoginOriginCheck::PlainHttpPage).empty());
+
+    struct Submit {
+        std::uint8_t attributes;
+        int preference;  // -1: not stored
+        bool submits;
+    };
+    const Submit submits[] = {
+        {CCard::kAutomaticAccessBit, -1, false},
+        {CCard::kAutomaticAccessBit, 0, false},
+        {CCard::kAutomaticAccessBit, 2, false},
+        {CCard::kAutomaticAccessBit, 1, true},
+        {0, 1, false},
+    };
+    for (const Submit& s : submits) {
+        MemoryProfile fresh;
+        if (s.preference >= 0)
+            fresh.WriteInt(prefs::kGeneralSection, prefs::kSubmitLoginForms, s.preference);
+        BrowserCommands withPreference{fresh, ui, launcher, automation, dde};
+        const CCard card = MakeCard(CardFields{.code = 1,
+                                               .address = "https://forms.example/",
+                                               .user = "me",
+                                               .password = "pw",
+                                               .attributes = s.attributes});
+        log.calls.clear();
+        withPreference.LoadWebPage(&card);
+        ASSERT_EQ(log.calls.size(), 2u);
+        EXPECT_EQ(log.calls[1],
+                  std::string("fill https://forms.example/ me:pw") + (s.submits ? " submit" : ""))
+            << int(s.attributes) << " " << s.preference;
+    }
+    // Nothing to fill: the page is not waited for and nothing is said.
+    log.calls.clear();
+    const CCard noLogin = MakeCard(CardFields{.address = "https://forms.example/"});
+    EXPECT_EQ(commands.LoadWebPage(&noLogin), "");
+    EXPECT_EQ(log.calls, Calls{"navigate https://forms.example/ same"});
+}
+
+class FillLoginTest : public BrowserCommandsTest {
+protected:
+    CCardCollection cards;
+    CCard* Add(int code, const char* name, const char* address, const char* user) {
+        CCard* card = cards.Adopt(MakeCard(CardFields{
+            .code = code, .name = name, .address = address, .user = user, .password = "pw"}));
+        cards.AddCardToCategory(code, card);
+        return card;
+    }
+};
+
+TEST_F(FillLoginTest, FillsTheOnlyMatchOrTheOneTheUserPicks) {
+    CCard* bank = Add(0, "Bank", "https://bank.example/", "joe");
+    Add(0, "Shop", "https://shop.example/", "ann");
+
+    // No browser page: nothing is filled.
+    EXPECT_EQ(commands.FillLogin(&cards, nullptr), kStatusNoBrowserPage);
+    EXPECT_EQ(log.calls, Calls{"url"});
+
+    automation.running = true;
+    automation.url = "https://login.bank.example/signin";
+    log.calls.clear();
+    EXPECT_EQ(commands.FillLogin(&cards, nullptr), kStatusLoginFilled);
+    EXPECT_EQ(log.calls, (Calls{"url", "fill https://bank.example/ joe:pw"}));
+    EXPECT_TRUE(ui.choiceLists.empty());
+
+    // Two cards match: the user picks from both (named with their user IDs).
+    Add(4, "Bank, second login", "bank.example", "");
+    ui.choices.push_back(1);
+    log.calls.clear();
+    EXPECT_EQ(commands.FillLogin(&cards, nullptr), kStatusLoginFilled);
+    EXPECT_EQ(log.calls, (Calls{"url", "fill bank.example :pw"}));
+    ASSERT_EQ(ui.choiceLists.size(), 1u);
+    EXPECT_EQ(ui.choiceLists[0], (std::vector<std::string>{"Bank (joe)", "Bank, second login"}));
+    // Cancel fills nothing and says nothing.
+    ui.choices.push_back(std::nullopt);
+    log.calls.clear();
+    EXPECT_EQ(commands.FillLogin(&cards, nullptr), "");
+    EXPECT_EQ(log.calls, Calls{"url"});
+
+    // A selected card whose address matches is filled without asking; one that does not
+    // match leaves the choice to the cards that do.
+    log.calls.clear();
+    EXPECT_EQ(commands.FillLogin(&cards, bank), kStatusLoginFilled);
+    EXPECT_EQ(log.calls, (Calls{"url", "fill https://bank.example/ joe:pw"}));
+    CCard* shop = Add(0, "Shop 2", "https://shop.example/", "x");
+    cards.DeleteCard(Add(0, "Deleted bank", "https://bank.example/", "old"));
+    ui.choices.push_back(0);
+    log.calls.clear();
+    EXPECT_EQ(commands.FillLogin(&cards, shop), kStatusLoginFilled);
+    EXPECT_EQ(log.calls, (Calls{"url", "fill https://bank.example/ joe:pw"}));
+    EXPECT_EQ(ui.choiceLists.size(), 3u);
+    EXPECT_EQ(ui.choiceLists.back().size(), 2u);  // the deleted card is not offered
+
+    // No card for the page.
+    automation.url = "https://nowhere.example/";
+    log.calls.clear();
+    EXPECT_EQ(commands.FillLogin(&cards, shop), kStatusNoCardForPage);
+    EXPECT_EQ(commands.FillLogin(nullptr, nullptr), kStatusNoCardForPage);
+    EXPECT_EQ(log.calls, (Calls{"url", "url"}));
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST_F(BrowserCommandsTest, OpenAddressInBrowserChain) {
+    // Not running, can be started: start at home, then navigate the new one.
+    commands.OpenOnlineDocumentation();
+    const std::string guide = kOnlineDocumentationAddress;
+    EXPECT_EQ(log.calls, (Calls{"navigate " + guide + " same", "start at home",
+                                "navigate " + guide + " same"}));
+    // Cannot be started: DDE is the last step.
+    log.calls.clear();
+    automation.running = false;
+    automation.canStart = false;
+    commands.OpenHomePage();
+    const std::string home = kHomePageAddress;
+    EXPECT_EQ(log.calls, (Calls{"navigate " + home + " same", "start at home",
+                                "navigate " + home + " same", "dde open " + home + " same"}));
+    // Running: one navigation.
+    log.calls.clear();
+    automation.running = true;
+    commands.OpenHomePage();
+    EXPECT_EQ(log.calls, (Calls{"navigate " + home + " same"}));
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST_F(BrowserCommandsTest, GetWebPageFromAutomationOrDde) {
+    automation.running = true;
+    automation.url = "http://a.example/page";
+    automation.title = "A page";
+    dde.address = "http://dde.example/";
+    dde.title = "From DDE";
+    WebPageInfo page = commands.GetWebPage();
+    EXPECT_EQ(page.address, "http://a.example/page");
+    EXPECT_EQ(page.title, "A page");
+    EXPECT_EQ(log.calls, (Calls{"url", "title"}));
+
+    // The title alone is not enough: DDE's answer replaces both.
+    log.calls.clear();
+    automation.url.reset();
+    page = commands.GetWebPage();
+    EXPECT_EQ(page.address, "http://dde.example/");
+    EXPECT_EQ(page.title, "From DDE");
+    EXPECT_EQ(log.calls, (Calls{"url", "title", "dde info"}));
+
+    // Nothing answers: empty texts.
+    automation.running = false;
+    dde.address.clear();
+    dde.title.clear();
+    page = commands.GetWebPage();
+    EXPECT_EQ(page.address, "");
+    EXPECT_EQ(page.title, "");
+}
+
+// An address opened with Automatic Access comes back with the credentials in it; the
+// new card gets the address without them, from either route.
+TEST_F(BrowserCommandsTest, GetWebPageLeavesTheCredentialsOutOfTheAddress) {
+    automation.running = true;
+    automation.url = "https://joe:s%40cret@bank.example:8443/login?next=/a@b#top";
+    automation.title = "Bank";
+    WebPageInfo page = commands.GetWebPage();
+    EXPECT_EQ(page.address, "https://bank.example:8443/login?next=/a@b#top");
+    EXPECT_EQ(page.title, "Bank");
+
+    automation.running = false;
+    dde.address = "ftp://joe:pw@files.example/pub";
+    dde.title = "Files";
+    page = commands.GetWebPage();
+    EXPECT_EQ(page.address, "ftp://files.example/pub");
+    EXPECT_EQ(page.title, "Files");
+}
+
+TEST(BrowserCommandState, ToolbarButtonsNeedAListMenuItemsAlwaysOn) {
+    CommandContext none;
+    CommandContext documentOnly;
+    documentOnly.hasDocument = true;
+    CommandContext list = documentOnly;
+    list.hasView = true;
+    CommandContext selected = list;
+    selected.hasSelectedCard = true;
+    EXPECT_FALSE(IsBrowserCommandEnabled(kCmdToolLoadWebPage, none));
+    EXPECT_FALSE(IsBrowserCommandEnabled(kCmdToolLoadWebPage, list));
+    EXPECT_TRUE(IsBrowserCommandEnabled(kCmdToolLoadWebPage, selected));
+    for (int command : {kCmdToolGetWebPage, kCmdFillLogin}) {
+        EXPECT_FALSE(IsBrowserCommandEnabled(command, none));
+        EXPECT_FALSE(IsBrowserCommandEnabled(command, documentOnly));
+        EXPECT_TRUE(IsBrowserCommandEnabled(command, list));
+    }
+    for (int command : {kCmdLoadWebPage, kCmdGetWebPage, kCmdLaunchWww, kCmdToolLaunchBrowser,
+                        kCmdLaunchEmail, kCmdLaunchLogin, kCmdLaunchNews, kCmdLaunchFtp,
+                        kCmdOnlineDocumentation, kCmdHelpReader, kCmdHomePage})
+        EXPECT_TRUE(IsBrowserCommandEnabled(command, none)) << command;
+    EXPECT_FALSE(IsBrowserCommand(kCmdFileSave));
+    EXPECT_FALSE(IsBrowserCommandEnabled(kCmdFileSave, selected));
+}
+
+}  // namespace
+}  // namespace tessaline
