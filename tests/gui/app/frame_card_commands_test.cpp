@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -16,6 +18,7 @@
 #include "core/cards/card.h"
 #include "core/commands/command_ids.h"
 #include "core/views/card_commands.h"
+#include "core/views/card_dialog_presets.h"
 #include "gui/app/child_frame.h"
 #include "gui/app/frame_card_commands.h"
 #include "gui/document/tessaline_doc.h"
@@ -111,31 +114,53 @@ private slots:
             QCOMPARE(w->ItemCountText(), QStringLiteral("Items: %1").arg(expected));
         }
 
-        // "Show All" names no category: the user is told, no editor opens.
-        w->CategoryBar()->OnCategorySelected(QStringLiteral("Show All"));
-        ModalWatch seen;
-        seen = WhenModal<CCardDialog>([](CCardDialog&) {}, std::chrono::milliseconds(50));
-        w->OnCommand(CommandId::NewCard);
-        QTest::qWait(100);
-        QVERIFY(!seen);
-        QCOMPARE(w.ui.Texts().back(), std::string("Please select a category first."));
-        QCOMPARE(doc->Cards().LiveCardCount(), 3);
+        // "Show All" and "Search Results" name no category: the editor asks for it, and
+        // the card goes where the user said.
+        for (const QString& shown : {QStringLiteral("Show All"), QStringLiteral("Search Results")}) {
+            if (shown == QStringLiteral("Search Results"))
+                w->CategoryBar()->Search(QStringLiteral("router"));
+            else
+                w->CategoryBar()->OnCategorySelected(shown);
+            QCOMPARE(w->ActiveView()->ShownCategory(), shown);
+            ModalWatch seen;
+            seen = WhenModal<CCardDialog>([shown](CCardDialog& d) {
+                QVERIFY(d.CategoryChoice()->isVisible());
+                QVERIFY(!d.CategoryLabel()->isVisible());
+                QCOMPARE(d.CategoryChoice()->currentText(), QStringLiteral("WWW Sites"));
+                QCOMPARE(d.AddressEdit()->text(), QStringLiteral("http://"));
+                // Choosing FTP Servers brings its labels and starting address.
+                const int ftp = d.CategoryChoice()->findText(QStringLiteral("FTP Servers"));
+                d.CategoryChoice()->setCurrentIndex(ftp);
+                emit d.CategoryChoice()->activated(ftp);
+                QCOMPARE(d.AddressEdit()->text(), QStringLiteral("ftp://"));
+                QCOMPARE(d.Label(1)->text(), QString::fromStdString(EditorFieldLabels("FTP Servers")[1]));
+                d.NameEdit()->setText(QStringLiteral("files in ") + shown);
+                QTest::mouseClick(d.OkButton(), Qt::LeftButton);
+            });
+            w->OnCommand(CommandId::NewCard);
+            QVERIFY2(seen, qPrintable(shown));
+        }
+        QVERIFY(w.ui.Texts().empty());
+        QCOMPARE(doc->Cards().List(kFtpServers).Count(), 2);
+        QCOMPARE(doc->Cards().LiveCardCount(), 5);
     }
 
-    // Delete is refused while "Show All" is shown (its toolbar button greyed there); in a
-    // category it asks first and then removes the card.
-    void deleteRefusedWhileShowAllIsShown() {
+    // Delete works while "Show All" is shown too (its toolbar button as well), asking first
+    // with the card's name; in a category it does the same.
+    void deleteAsksNamingTheCardWhereverItIsShown() {
         WiredFrame w;
         QVERIFY(w.ShowAndOpen(cardsFile_));
         CTessalineNewView* view = w->ActiveView();
         w->CategoryBar()->OnCategorySelected(QStringLiteral("Show All"));
-        view->SelectCard(CardNamed(*view, "bank one"));
-        QVERIFY(!w.Enabled(CommandId::ToolDeleteCard));
+        view->SelectCard(CardNamed(*view, "box"));
+        QVERIFY(w.Enabled(CommandId::ToolDeleteCard));
         QVERIFY(w.Enabled(CommandId::DeleteCard));
+        w.ui.messageAnswers = {MsgAnswer::Ok};
         w->OnCommand(CommandId::DeleteCard);
-        QCOMPARE(w.ui.Texts().back(), std::string("To delete a card, select a category first."));
-        QCOMPARE(view->ItemCount(), 5);
-        QVERIFY(!w->ActiveDocument()->IsModified());
+        QCOMPARE(w.ui.Texts().back(), std::string("Are you sure you want to delete the card \"box\"?"));
+        QCOMPARE(view->ItemCount(), 4);
+        QCOMPARE(w->ActiveDocument()->Cards().List(kLoginAccounts).Count(), 0);
+        QVERIFY(w->ActiveDocument()->IsModified());
 
         w->CategoryBar()->OnCategorySelected(QStringLiteral("Bank Accounts"));
         view->SelectCard(CardNamed(*view, "bank one"));
@@ -146,7 +171,8 @@ private slots:
         QCOMPARE(RowNames(*view), (QStringList{"bank one", "bank two"}));
         view->List()->setFocus();
         QTest::keyClick(view->List(), Qt::Key_D, Qt::ControlModifier);
-        QCOMPARE(w.ui.Texts().back(), std::string("Are you sure you want to delete this card?"));
+        QCOMPARE(w.ui.Texts().back(),
+                 std::string("Are you sure you want to delete the card \"bank one\"?"));
         QCOMPARE(RowNames(*view), QStringList{"bank two"});
         QCOMPARE(w->ActiveDocument()->Cards().RecycleBin().Count(), 1);
         QVERIFY(w->ActiveDocument()->IsModified());
@@ -199,18 +225,18 @@ private slots:
         const Press presses[] = {
             {"Show All",
              "bank one",
-             std::nullopt,
-             "To delete a card, select a category first.",
+             MsgAnswer::Cancel,
+             "Are you sure you want to delete the card \"bank one\"?",
              {"alpha", "bank one", "bank two", "beta", "box"}},
             {"Bank Accounts",
              "bank one",
              MsgAnswer::Cancel,
-             "Are you sure you want to delete this card?",
+             "Are you sure you want to delete the card \"bank one\"?",
              {"bank one", "bank two"}},
             {"Bank Accounts",
              "bank one",
              MsgAnswer::Ok,
-             "Are you sure you want to delete this card?",
+             "Are you sure you want to delete the card \"bank one\"?",
              {"bank two"}},
         };
         for (const Press& p : presses) {
@@ -254,13 +280,67 @@ private slots:
         }
     }
 
+    // The keys of the card list, as a user presses them: each puts the field it names on
+    // the clipboard; in a text field Ctrl+C copies that field's text as usual.
+    void keysCopyTheFieldTheyName() {
+        WiredFrame w;
+        QVERIFY(w.ShowAndOpen(cardsFile_));
+        CTessalineNewView* view = w->ActiveView();
+        CCard* beta = CardNamed(*view, "beta");
+        beta->SetAddress("https://be:b-pw@beta.example/login");
+        view->SelectCard(beta);
+        view->List()->setFocus();
+        struct Press {
+            const char* keys;
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            QString clipboard;
+        };
+        const Press presses[] = {
+            {"Ctrl+B", Qt::Key_B, Qt::ControlModifier, "be"},
+            {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, "b-pw"},
+            {"Ctrl+U", Qt::Key_U, Qt::ControlModifier, "https://be:b-pw@beta.example/login"},
+            {"Alt+C", Qt::Key_C, Qt::AltModifier, "b-pw"},
+        };
+        for (const Press& p : presses) {
+            QApplication::clipboard()->setText(QStringLiteral("before"));
+            QTest::keyClick(view->List(), p.key, p.modifiers);
+            QVERIFY2(QApplication::clipboard()->text() == p.clipboard, p.keys);
+        }
+
+        QLineEdit* search = w->CategoryBar()->SearchBox()->lineEdit();
+        search->setFocus();
+        search->setText(QStringLiteral("typed text"));
+        search->selectAll();
+        QTest::keyClick(search, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("typed text"));
+
+        // Ctrl+Shift+U opens the address in the web browser, without its credentials; a
+        // card without one opens nothing and the status bar says why.
+        view->List()->setFocus();
+        QTest::keyClick(view->List(), Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(w.openedAddresses, QStringList{"https://beta.example/login"});
+        view->SelectCard(CardNamed(*view, "alpha"));
+        QTest::keyClick(view->List(), Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(w.openedAddresses.size(), 1);
+        QCOMPARE(w->statusBar()->currentMessage(), QStringLiteral("The card has no address."));
+        beta->SetAddress("/home/me/other.tse");
+        view->SelectCard(beta);
+        QTest::keyClick(view->List(), Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(w.openedAddresses.size(), 1);
+        QCOMPARE(w->statusBar()->currentMessage(),
+                 QStringLiteral("The card's address is not a web address."));
+    }
+
     // Which card commands can be chosen, as the list changes.
     void enabledStatesFollowTheList() {
         WiredFrame w;
         const std::vector<CommandId> needSelection = {
             CommandId::EditCard,           CommandId::ToolUpdateCard,   CommandId::DeleteCard,
             CommandId::ToolDeleteCard,     CommandId::ToolCopyPassword, CommandId::MoveToWwwForms,
-            CommandId::MoveToMiscellaneous};
+            CommandId::MoveToMiscellaneous, CommandId::CopyName,        CommandId::CopyUserId,
+            CommandId::CopyPasswordItem,   CommandId::CopyAddress,      CommandId::CopyNote,
+            CommandId::OpenAddress};
         const std::vector<CommandId> needList = {CommandId::NewCard, CommandId::ToolAddCard,
                                                  CommandId::CopyPassword};
         for (CommandId id : needSelection)
