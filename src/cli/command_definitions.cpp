@@ -289,7 +289,7 @@ constexpr CommandDefinition kCommands[] = {
     {"totp", "Print the current one-time code of a card",
      "The time-based code (RFC 6238) of the card's one-time-password secret, on a line of "
      "its own. A name that several cards share is refused with a list of them and their identities "
-      "(exit 2); --id with the first digits of one names it.",
+     "(exit 2); --id with the first digits of one names it.",
      RunTotp, DefineTotp},
     {"generate", "Print passwords from the system's secure random source",
      "Without a class named, all four classes are used: upper-case and lower-case letters, "

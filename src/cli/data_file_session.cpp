@@ -12,12 +12,6 @@ namespace tessaline::cli {
 
 namespace {
 
-// Wipes a buffer that held card texts in clear.
-struct WipeOnExit {
-    std::vector<std::uint8_t>& bytes;
-    ~WipeOnExit() { SecureWipe(bytes.data(), bytes.size()); }
-};
-
 void ReportWhyNotOpened(std::span<const std::uint8_t> data, const std::string& path,
                         CliContext& ctx) {
     // The reader says nothing when the header's encryption byte is neither 0 nor 1.

@@ -66,11 +66,15 @@ void ScreenLockWatch::WatchSystemBus(QDBusConnection bus) {
         ++subscriptions_;
 }
 
+// Called by D-Bus through the slot's signature text given to connect() above.
+// cppcheck-suppress unusedFunction
 void ScreenLockWatch::OnScreenSaverActiveChanged(bool active) {
     if (active)
         emit ScreenLocked();
 }
 
+// Called by D-Bus through the slot's signature text given to connect() above.
+// cppcheck-suppress unusedFunction
 void ScreenLockWatch::OnSessionLock() {
     if (!ownSessionPath_.isEmpty() && calledFromDBus() && message().path() != ownSessionPath_)
         return;

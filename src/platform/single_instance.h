@@ -29,7 +29,6 @@ public:
     ~InstanceChannel() override;
 
     Role Claim();
-    Role CurrentRole() const { return role_; }
     // Sends the files (absolute paths) to the running program; true once it took them.
     bool HandOff(const std::vector<std::string>& files, int timeoutMs = 10'000);
 

@@ -2,7 +2,9 @@
 // Clearing secrets so that the compiler cannot leave them behind.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tessaline {
 
@@ -22,6 +24,19 @@ public:
 
 private:
     std::string text_;
+};
+
+// Wipes a buffer that held secrets in clear (a deciphered file, its cards' texts) when it
+// goes out of scope, however the function that filled it returns.
+class WipeOnExit {
+public:
+    explicit WipeOnExit(std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
+    ~WipeOnExit() { SecureWipe(bytes_.data(), bytes_.size()); }
+    WipeOnExit(const WipeOnExit&) = delete;
+    WipeOnExit& operator=(const WipeOnExit&) = delete;
+
+private:
+    std::vector<std::uint8_t>& bytes_;
 };
 
 }  // namespace tessaline

@@ -29,10 +29,6 @@ std::string ComposeCardAddress(const CCard& card);
 // set, and the card is not a "WWW Forms" card.
 bool UsesAutomaticLogin(const CCard& card);
 
-// The card's address as the browser must be given it: with the scheme the composing rule
-// above gives an address that names none, and no credentials.
-std::string CardAddressWithScheme(const CCard& card);
-
 // The address the automation browser is given for `address`: unchanged when it names a
 // scheme ("https://…", "about:blank", "mailto:…"); otherwise a web address with the
 // scheme its host gets by WebSchemeForHost ("www.example.org/login" opens as

@@ -146,13 +146,6 @@ public:
             version.ForEachText(f);
     }
 
-    // A copy as Paste Card makes it: every text and flag, but no handheld record ID.
-    CCard CopyForPaste() const {
-        CCard c = *this;
-        c.recordId_ = 0;
-        return c;
-    }
-
 private:
     static void SetBit(std::uint8_t& byte, std::uint8_t bit, bool on) {
         byte = on ? static_cast<std::uint8_t>(byte | bit) : static_cast<std::uint8_t>(byte & ~bit);

@@ -45,13 +45,6 @@ bool Matches(const CCard& card, std::u32string_view foldedText, bool withPasswor
 
 }  // namespace
 
-bool CardMatchesSearch(const CCard& card, std::u32string_view foldedText, bool withPasswords) {
-    std::u32string field;
-    const bool match = Matches(card, foldedText, withPasswords, field);
-    WipeFolded(field);
-    return match;
-}
-
 CCardCollection::CCardCollection() {
     for (int code = 0; code < kCategoryCount; ++code) {
         CategoryLabels labels;

@@ -57,8 +57,12 @@ public:
     int GatherAllCards();
     void EmptyAllCards() { allCards_.clear(); }
     const std::vector<CCard*>& AllCards() const { return allCards_; }
-    // Fills the search-result list with every card of the all-cards array that matches;
-    // the password is searched only when withPasswords is given.
+    // Fills the search-result list with every card of the all-cards array that matches.
+    // The search rule: the search text occurs in the name, address, user ID, note, a tag or
+    // the value of a custom field that is not protected (and the password only with
+    // withPasswords: a search typed where others can see it must not tell what a password
+    // holds), both compared as they are displayed, with Unicode case folding (see
+    // text_folding.h); whole texts compared.
     void Search(std::string_view text, bool withPasswords = false);
     // Empties the all-cards array, gathers and searches: what the search box does.
     void GatherAndSearch(std::string_view text, bool withPasswords = false);
@@ -115,14 +119,6 @@ private:
     std::string unknownEntries_;
     std::vector<CCard*> allCards_;
 };
-
-// The search rule: the search text occurs in the name, address, user ID, note, a tag or the
-// value of a custom field that is not protected (and the password only with withPasswords: a
-// search typed where others can see it must not tell what a password holds), both compared
-// as they are displayed, with Unicode case folding (see text_folding.h); whole texts compared.
-// foldedText is the search text as FoldStoredText gives it.
-bool CardMatchesSearch(const CCard& card, std::u32string_view foldedText,
-                       bool withPasswords = false);
 
 // Clears every text of every card the collection keeps, where it lies in memory.
 void WipeCardTexts(CCardCollection& cards);

@@ -67,12 +67,6 @@ bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-// Wipes a buffer that holds card texts in clear.
-struct WipeOnExit {
-    std::vector<std::uint8_t>& bytes;
-    ~WipeOnExit() { SecureWipe(bytes.data(), bytes.size()); }
-};
-
 }  // namespace
 
 std::string ReadInPartMessage(std::size_t cardsRead, const std::string& name) {

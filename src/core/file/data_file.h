@@ -23,6 +23,9 @@ namespace tessaline {
 class CCard;
 
 inline constexpr std::size_t kHeaderSize = 22;
+// Bytes 14..17 of the header name the program that wrote the file ("TsLn" as a big-endian
+// number, stored little-endian); a file without them is not one of ours.
+inline constexpr std::uint8_t kCreatorCode[4] = {0x6E, 0x4C, 0x73, 0x54};
 inline constexpr std::size_t kCardHeaderSize = 24;
 inline constexpr std::size_t kCheckValueSize = 20;
 // A card record with five empty texts: no file may yield more cards than its size in

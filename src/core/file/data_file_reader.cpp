@@ -77,10 +77,7 @@ ReadResult ReadCurrentFormat(std::span<const std::uint8_t> data, const ReadReque
 
     // The enciphered part is deciphered in a buffer of its own, wiped when done.
     std::vector<std::uint8_t> buffer(data.begin() + kHeaderSize, data.end());
-    struct Wipe {
-        std::vector<std::uint8_t>& b;
-        ~Wipe() { SecureWipe(b.data(), b.size()); }
-    } wipe{buffer};
+    const WipeOnExit wipe{buffer};
 
     SecretText password;
     if (!AskFilePassword(request, password, result))

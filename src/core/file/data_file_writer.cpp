@@ -24,8 +24,6 @@ namespace tessaline {
 
 namespace {
 
-constexpr std::uint8_t kCreatorCode[4] = {0x6E, 0x4C, 0x73, 0x54};  // "TsLn" big-endian, stored LE
-
 void AppendHeader(std::vector<std::uint8_t>& out, bool encrypted, std::uint32_t value18) {
     const std::uint8_t head[14] = {0,
                                    kFormatRevision,

@@ -51,8 +51,7 @@ HeaderFacts InspectHeader(std::span<const std::uint8_t> data) {
     if (data.size() < kHeaderSize)
         return facts;
     facts.headerValue18 = GetU32(data.data() + 18);
-    static constexpr std::uint8_t kCreator[4] = {0x6E, 0x4C, 0x73, 0x54};
-    if (std::memcmp(data.data() + 14, kCreator, 4) != 0)
+    if (std::memcmp(data.data() + 14, kCreatorCode, 4) != 0)
         return facts;
     facts.format = FileFormat::MacSyncVersion;
     facts.revision = data[1];

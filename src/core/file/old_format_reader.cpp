@@ -124,10 +124,7 @@ ReadResult ReadOldFormat(std::span<const std::uint8_t> data, FileFormat format,
     const bool encrypted = std::memcmp(data.data(), "ENCRYPTED", 9) == 0;
 
     std::vector<std::uint8_t> d(data.begin() + kPreambleSize, data.end());
-    struct Wipe {
-        std::vector<std::uint8_t>& b;
-        ~Wipe() { SecureWipe(b.data(), b.size()); }
-    } wipe{d};
+    const WipeOnExit wipe{d};
 
     SecretText password;
     if (encrypted) {

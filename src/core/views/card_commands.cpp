@@ -280,19 +280,4 @@ std::optional<std::string> DataFileToOpen(const CCard* card, IUserAnswers& ui) {
     return card->Address();
 }
 
-std::optional<bool> IsCardCommandEnabled(CommandId command, const CardCommandContext& c) {
-    const bool cardCommand =
-        command == CommandId::CopyPassword || command == CommandId::ToolCopyPassword ||
-        std::ranges::any_of(CardCommandTable(),
-                            [command](const CommandInfo& i) { return i.id == command; });
-    if (!cardCommand)
-        return std::nullopt;
-    CommandContext context;
-    context.hasView = c.hasView;
-    context.hasSelectedCard = c.hasSelection;
-    context.selectorText = c.selectorText;
-    context.pasteAvailable = c.pasteAvailable;
-    return IsCommandEnabled(command, context);
-}
-
 }  // namespace tessaline

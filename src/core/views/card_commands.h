@@ -117,16 +117,4 @@ bool NamesDataFile(std::string_view address);
 // "Use Password To Open .tse File": the path to open, or nothing after telling the user.
 std::optional<std::string> DataFileToOpen(const CCard* card, IUserAnswers& ui);
 
-// Facts that decide whether a card command can be chosen.
-struct CardCommandContext {
-    bool hasView = false;
-    bool hasSelection = false;
-    std::string selectorText;
-    bool pasteAvailable = false;
-    bool selectionHasOneTimeCode = false;  // the selected card has a one-time-code secret
-};
-// The enabled state of a card command (new, edit, delete, change category, copy, paste,
-// open data file); nothing for commands that are not card commands.
-std::optional<bool> IsCardCommandEnabled(CommandId command, const CardCommandContext& context);
-
 }  // namespace tessaline

@@ -6,8 +6,8 @@ namespace tessaline {
 
 CommandRouter::CommandRouter(std::function<void()> bound) : bound_(std::move(bound)) {}
 
-void CommandRouter::Bind(CommandId command, Work work, Rule rule) {
-    bindings_[command] = Binding{std::move(work), std::move(rule)};
+void CommandRouter::Bind(CommandId command, Work work) {
+    bindings_[command] = std::move(work);
     if (bound_)
         bound_();
 }
@@ -23,24 +23,24 @@ void CommandRouter::AddFactsTo(CommandContext& context) const {
 
 bool CommandRouter::IsBound(CommandId command) const {
     const auto it = bindings_.find(command);
-    return it != bindings_.end() && it->second.work;
+    return it != bindings_.end() && it->second;
 }
 
 bool CommandRouter::IsEnabled(CommandId command, const CommandContext& context) const {
     const auto it = bindings_.find(command);
-    if (it == bindings_.end() || !it->second.work)
+    if (it == bindings_.end() || !it->second)
         return false;
     if (context.documentLocked && !IsCommandAllowedWhileLocked(command))
         return false;
-    return it->second.rule ? it->second.rule(context) : IsCommandEnabled(command, context);
+    return IsCommandEnabled(command, context);
 }
 
 bool CommandRouter::Run(CommandId command) const {
     const auto it = bindings_.find(command);
-    if (it == bindings_.end() || !it->second.work)
+    if (it == bindings_.end() || !it->second)
         return false;
     // The work may bind commands anew: it runs from its own copy.
-    const Work work = it->second.work;
+    const Work work = it->second;
     work();
     return true;
 }

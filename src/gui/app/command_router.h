@@ -16,15 +16,14 @@ namespace tessaline {
 class CommandRouter {
 public:
     using Work = std::function<void()>;
-    using Rule = std::function<bool(const CommandContext&)>;
     using Facts = std::function<void(CommandContext&)>;
 
     // bound runs after every binding (the window shows what became available).
     explicit CommandRouter(std::function<void()> bound = {});
 
-    // Gives a command its work; a later binding replaces an earlier one. rule, when given,
-    // decides instead of the command's record.
-    void Bind(CommandId command, Work work, Rule rule = {});
+    // Gives a command its work; a later binding replaces an earlier one. When it can run is
+    // its record's rule in the command table, for every way of reaching it.
+    void Bind(CommandId command, Work work);
     // Binds a member of a command group (its result, if any, is not used).
     template <class Group, class Owner, class Result>
     void Bind(CommandId command, Group* group, Result (Owner::*work)()) {
@@ -42,17 +41,14 @@ public:
     void AddFactsTo(CommandContext& context) const;
 
     bool IsBound(CommandId command) const;
-    // Bound, allowed while the active document is locked if it is, and its rule says yes.
+    // Bound, allowed while the active document is locked if it is, and its record's rule
+    // says yes: what greys the menu item, the toolbar button and the context menu's item.
     bool IsEnabled(CommandId command, const CommandContext& context) const;
     // Runs the bound work; false when the command has none.
     bool Run(CommandId command) const;
 
 private:
-    struct Binding {
-        Work work;
-        Rule rule;
-    };
-    std::map<CommandId, Binding> bindings_;
+    std::map<CommandId, Work> bindings_;
     std::vector<Facts> facts_;
     std::function<void()> bound_;
 };

@@ -6,9 +6,9 @@
 #include <QStatusBar>
 #include <QUrl>
 
+#include "core/browser/address_to_open.h"
 #include "core/cards/categories.h"
 #include "core/cards/one_time_code.h"
-#include "core/browser/address_to_open.h"
 #include "core/commands/command_ids.h"
 #include "core/views/card_commands.h"
 #include "gui/app/child_frame.h"
@@ -78,8 +78,9 @@ void CFrameCardCommands::ShowContextMenu(CTessalineNewView* view, const QPoint& 
         if (child->View() == view && child != frame_.ActiveChild())
             frame_.MdiArea()->setActiveSubWindow(child);
     }
-    QMenu* menu = BuildCardContextMenu(*view, ui_, pasteAvailable_,
-                                       [this](CommandId command) { frame_.OnCommand(command); });
+    QMenu* menu = BuildCardContextMenu(
+        *view, ui_, [this](CommandId command) { return frame_.CanRun(command); },
+        [this](CommandId command) { frame_.OnCommand(command); });
     if (menu == nullptr)
         return;
     lastMenu_ = menu;

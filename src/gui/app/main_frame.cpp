@@ -236,10 +236,6 @@ QString CMainFrame::LayoutText() const {
     return layoutPane_->text();
 }
 
-void CMainFrame::ShowCategoryBar() {
-    categoryBar_->show();
-}
-
 void CMainFrame::ShowStatusMessage(const QString& text) {
     statusBar()->showMessage(text);
 }
@@ -361,6 +357,10 @@ void CMainFrame::UpdateCommandState() {
 // ---------------------------------------------------------------------------------------
 // Commands
 
+bool CMainFrame::CanRun(CommandId command) const {
+    return commands_.IsEnabled(command, CurrentCommandContext());
+}
+
 void CMainFrame::OnCommand(CommandId command) {
     if (!commands_.IsBound(command)) {
         emit CommandNotHandled(command);
@@ -368,7 +368,7 @@ void CMainFrame::OnCommand(CommandId command) {
     }
     // A greyed command does nothing, however it was reached.
     UpdateCommandState();
-    if (!commands_.IsEnabled(command, CurrentCommandContext()))
+    if (!CanRun(command))
         return;
     commands_.Run(command);
     ScheduleCommandStateUpdate();

@@ -55,6 +55,8 @@ public:
     // The one place every command goes through: menus, toolbar, accelerators, the card
     // list's context menu and the welcome panel. A greyed command does nothing.
     void OnCommand(CommandId command);
+    // Whether OnCommand would run the command now: the one rule behind every greyed item.
+    bool CanRun(CommandId command) const;
     // Where the command groups bind their work.
     CommandRouter& Commands() { return commands_; }
     QAction* Action(CommandId command) const;
@@ -101,7 +103,6 @@ public:
     // How the active document is stored ("Sealed", ...), in the status bar.
     void ShowLayout();
     QString LayoutText() const;
-    void ShowCategoryBar();
     CCategoryBar* CategoryBar() const { return categoryBar_; }
     QToolBar* ToolBar() const { return toolBar_; }
     QMdiArea* MdiArea() const { return mdi_; }
@@ -118,7 +119,6 @@ public:
     void OnAutoSaveTick();
     bool AutoSaveTimerActive() const;
     int AutoSaveTimerInterval() const;
-    const AutoSaveCounter& AutoSaveCount() const { return autoSave_; }
 
     // --- Recent files ---------------------------------------------------------------
     const RecentFileList& RecentFiles() const { return recent_; }

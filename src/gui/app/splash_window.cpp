@@ -98,6 +98,8 @@ CSplashWindow::~CSplashWindow() {
         g_splash = nullptr;
 }
 
+// Qt calls it (a virtual of QWidget).
+// cppcheck-suppress unusedFunction
 void CSplashWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawPixmap(0, 0, picture_);

@@ -8,18 +8,6 @@
 
 namespace tessaline {
 
-std::string LoadWebPageOfSelectedCard(BrowserCommands& commands, CTessalineNewView* activeView) {
-    if (!activeView)
-        return {};
-    return commands.LoadWebPage(activeView->SelectedCard());
-}
-
-std::string FillLoginFromDocument(BrowserCommands& commands, CTessalineNewDoc* activeDocument,
-                                  CTessalineNewView* activeView) {
-    return commands.FillLogin(activeDocument ? &activeDocument->Cards() : nullptr,
-                              activeView ? activeView->SelectedCard() : nullptr);
-}
-
 CCard* GetWebPageIntoNewCard(BrowserCommands& commands, CTessalineNewDoc* activeDocument,
                              CTessalineNewView* activeView, IUserAnswers& ui, IProfile& profile,
                              const CardEditorRunner& editor) {

@@ -39,11 +39,14 @@ public:
         const QSize full = QSpinBox::sizeHint();
         return {full.height() * 2 / 3 + 2, full.height()};
     }
+    // Qt calls it (a virtual of QWidget).
+    // cppcheck-suppress unusedFunction
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     // Both arrows stay usable: the typed minutes, not the last arrow position, decide
-    // where a step goes.
+    // where a step goes. Qt calls it (a virtual of QAbstractSpinBox).
+    // cppcheck-suppress unusedFunction
     StepEnabled stepEnabled() const override {
         return isEnabled() ? (StepUpEnabled | StepDownEnabled) : StepNone;
     }

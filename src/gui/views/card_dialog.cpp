@@ -19,8 +19,8 @@
 
 #include "core/cards/categories.h"
 #include "core/platform/user_answers.h"
-#include "gui/health/strength_meter.h"
 #include "core/views/card_list_model.h"
+#include "gui/health/strength_meter.h"
 #include "gui/text/text_codec.h"
 #include "gui/text/text_wipe.h"
 #include "gui/views/card_history_page.h"

@@ -5,7 +5,6 @@
 
 #include "core/cards/card.h"
 #include "core/cards/categories.h"
-#include "core/cards/one_time_code.h"
 #include "core/commands/command_table.h"
 #include "core/commands/menu_layout.h"
 #include "core/platform/profile.h"
@@ -209,7 +208,8 @@ bool OnUsePasswordToOpen(CTessalineNewView& view, IUserAnswers& ui,
     return true;
 }
 
-QMenu* BuildCardContextMenu(CTessalineNewView& view, IUserAnswers& ui, bool pasteAvailable,
+QMenu* BuildCardContextMenu(CTessalineNewView& view, IUserAnswers& ui,
+                            const std::function<bool(CommandId command)>& canRun,
                             const std::function<void(CommandId command)>& dispatch) {
     if (view.SelectedCard() == nullptr) {
         ui.Message(MessageRequest{card_messages::kNoCardSelected, MsgCaption::Application,
@@ -218,14 +218,8 @@ QMenu* BuildCardContextMenu(CTessalineNewView& view, IUserAnswers& ui, bool past
     }
     auto* menu = new QMenu(&view);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    CommandContext context;
-    context.hasView = true;
-    context.hasSelectedCard = true;
-    context.selectorText = SelectorText(view);
-    context.pasteAvailable = pasteAvailable;
-    context.selectedCardHasOneTimeCode = HasOtpText(view.SelectedCard()->OtpUri());
     // A card of the recycle bin has its own menu: back to its category, or gone for good.
-    const bool recycled = context.selectorText == kRecycleBin;
+    const bool recycled = SelectorText(view) == kRecycleBin;
     for (const MenuEntry& entry :
          recycled ? RecycledCardContextMenuLayout() : CardContextMenuLayout()) {
         if (entry.kind != MenuEntryKind::Command) {
@@ -237,27 +231,13 @@ QMenu* BuildCardContextMenu(CTessalineNewView& view, IUserAnswers& ui, bool past
         QAction* action =
             menu->addAction(QString::fromStdString(std::string(FindCommand(id)->label)));
         action->setData(ToInt(id));
-        action->setEnabled(IsCommandEnabled(id, context));
+        action->setEnabled(canRun && canRun(id));
         QObject::connect(action, &QAction::triggered, menu, [dispatch, id] {
             if (dispatch)
                 dispatch(id);
         });
     }
     return menu;
-}
-
-std::optional<bool> CardCommandEnabled(CommandId command, CTessalineNewView* activeView,
-                                       bool pasteAvailable) {
-    CardCommandContext context;
-    context.hasView = activeView != nullptr;
-    if (activeView != nullptr) {
-        context.hasSelection = activeView->SelectedCard() != nullptr;
-        context.selectionHasOneTimeCode =
-            context.hasSelection && HasOtpText(activeView->SelectedCard()->OtpUri());
-        context.selectorText = SelectorText(*activeView);
-    }
-    context.pasteAvailable = pasteAvailable;
-    return IsCardCommandEnabled(command, context);
 }
 
 }  // namespace tessaline

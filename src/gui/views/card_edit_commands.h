@@ -75,13 +75,11 @@ CCard* OnPasteCard(CTessalineNewDoc& doc, CTessalineNewView& view, IUserAnswers&
 bool OnUsePasswordToOpen(CTessalineNewView& view, IUserAnswers& ui,
                          const std::function<void(const QString& path)>& openDocument);
 // The list's context menu. Without a selected card the user is told so and nothing is
-// returned; otherwise the menu, whose items call dispatch with their command id. The
-// caller shows it with popup() or exec() at globalPos + (50, 0).
-QMenu* BuildCardContextMenu(CTessalineNewView& view, IUserAnswers& ui, bool pasteAvailable,
+// returned; otherwise the menu, whose items call dispatch with their command id and are
+// greyed where canRun says no: the window passes the rule its menus and toolbar follow.
+// The caller shows it with popup() or exec() at globalPos + (50, 0).
+QMenu* BuildCardContextMenu(CTessalineNewView& view, IUserAnswers& ui,
+                            const std::function<bool(CommandId command)>& canRun,
                             const std::function<void(CommandId command)>& dispatch);
-
-// The enabled state of a card command for the active list (nothing for other commands).
-std::optional<bool> CardCommandEnabled(CommandId command, CTessalineNewView* activeView,
-                                       bool pasteAvailable);
 
 }  // namespace tessaline

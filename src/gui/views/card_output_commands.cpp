@@ -52,8 +52,4 @@ void OnFilePrintPreview(CTessalineNewDoc& doc, CTessalineNewView& view, IProfile
     RunPrintPreviewCommand(parent, RequestFor(doc, view, profile), categoryBar);
 }
 
-void OnFilePrintSetup(QWidget* parent) {
-    RunPrintSetupCommand(parent);
-}
-
 }  // namespace tessaline

@@ -22,6 +22,5 @@ bool OnFilePrint(CTessalineNewDoc& doc, CTessalineNewView& view, IProfile& profi
                  QWidget* parent);
 void OnFilePrintPreview(CTessalineNewDoc& doc, CTessalineNewView& view, IProfile& profile,
                         QWidget* parent, QWidget* categoryBar);
-void OnFilePrintSetup(QWidget* parent);
 
 }  // namespace tessaline

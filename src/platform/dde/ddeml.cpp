@@ -407,10 +407,6 @@ std::string DdeQueryString(DWORD instance, HSZ handle) {
     return it == i->strings.end() ? std::string() : it->second.text;
 }
 
-int DdeCmpStringHandles(HSZ a, HSZ b) {
-    return a.id == b.id ? 0 : (a.id < b.id ? -1 : 1);
-}
-
 HDDEDATA DdeNameService(DWORD instance, HSZ service, UINT command) {
     Instance* i = FindInstance(instance);
     if (!i)

@@ -81,7 +81,6 @@ UINT DdeGetLastError(DWORD instance);
 HSZ DdeCreateStringHandle(DWORD instance, std::string_view text, int codePage);
 bool DdeFreeStringHandle(DWORD instance, HSZ handle);
 std::string DdeQueryString(DWORD instance, HSZ handle);  // "" for an unknown handle
-int DdeCmpStringHandles(HSZ a, HSZ b);                   // 0 when they are the same
 
 // Registers (DNS_REGISTER) or withdraws (DNS_UNREGISTER) a service name; none on failure.
 HDDEDATA DdeNameService(DWORD instance, HSZ service, UINT command);

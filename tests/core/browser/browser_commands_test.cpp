@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/browser/browser_command_state.h"
 #include "core/browser/browser_commands.h"
 #include "core/browser/login_fill_text.h"
 #include "core/cards/card.h"
 #include "core/cards/card_collection.h"
 #include "core/commands/command_ids.h"
+#include "core/commands/command_state.h"
 #include "core/platform/profile.h"
 #include "core/prefs/profile_keys.h"
 #include "support/card_fixtures.h"
@@ -747,22 +747,20 @@ TEST(BrowserCommandState, ToolbarButtonsNeedAListMenuItemsAlwaysOn) {
     list.hasView = true;
     CommandContext selected = list;
     selected.hasSelectedCard = true;
-    EXPECT_FALSE(IsBrowserCommandEnabled(CommandId::ToolLoadWebPage, none));
-    EXPECT_FALSE(IsBrowserCommandEnabled(CommandId::ToolLoadWebPage, list));
-    EXPECT_TRUE(IsBrowserCommandEnabled(CommandId::ToolLoadWebPage, selected));
+    EXPECT_FALSE(IsCommandEnabled(CommandId::ToolLoadWebPage, none));
+    EXPECT_FALSE(IsCommandEnabled(CommandId::ToolLoadWebPage, list));
+    EXPECT_TRUE(IsCommandEnabled(CommandId::ToolLoadWebPage, selected));
     for (CommandId command : {CommandId::ToolGetWebPage, CommandId::FillLogin}) {
-        EXPECT_FALSE(IsBrowserCommandEnabled(command, none));
-        EXPECT_FALSE(IsBrowserCommandEnabled(command, documentOnly));
-        EXPECT_TRUE(IsBrowserCommandEnabled(command, list));
+        EXPECT_FALSE(IsCommandEnabled(command, none));
+        EXPECT_FALSE(IsCommandEnabled(command, documentOnly));
+        EXPECT_TRUE(IsCommandEnabled(command, list));
     }
     for (CommandId command :
          {CommandId::LoadWebPage, CommandId::GetWebPage, CommandId::LaunchWww,
           CommandId::ToolLaunchBrowser, CommandId::LaunchEmail, CommandId::LaunchLogin,
           CommandId::LaunchNews, CommandId::LaunchFtp, CommandId::OnlineDocumentation,
           CommandId::HelpReader, CommandId::HomePage})
-        EXPECT_TRUE(IsBrowserCommandEnabled(command, none)) << command;
-    EXPECT_FALSE(IsBrowserCommand(CommandId::FileSave));
-    EXPECT_FALSE(IsBrowserCommandEnabled(CommandId::FileSave, selected));
+        EXPECT_TRUE(IsCommandEnabled(command, none)) << command;
 }
 
 }  // namespace

@@ -140,8 +140,6 @@ TEST(CardCollection, SearchMatchesAnyTextIgnoringCase) {
     cards.GatherAndSearch("secret");
     ASSERT_EQ(cards.SearchResults().Count(), 1);
     EXPECT_EQ(cards.SearchResults().CardAt(0), byNote);
-    EXPECT_FALSE(CardMatchesSearch(*byPassword, FoldedStoredText("secret")));
-    EXPECT_TRUE(CardMatchesSearch(*byPassword, FoldedStoredText("secret"), true));
     cards.GatherAndSearch("secret", true);
     const CCategoryList& found = cards.SearchResults();
     ASSERT_EQ(found.Count(), 2);

@@ -74,19 +74,6 @@ TEST(Card, FlagsKeepOtherBits) {
     EXPECT_EQ(card.SyncByte(), 0x85);
 }
 
-TEST(Card, PasteCopyKeepsAttributesButNotRecordId) {
-    CCard card;
-    card.SetName("Bank");
-    card.SetAutomaticAccess(true);
-    card.SetNewBrowserWindow(true);
-    card.SetRecordId(4711);
-    const CCard copy = card.CopyForPaste();
-    EXPECT_EQ(copy.Name(), "Bank");
-    EXPECT_TRUE(copy.AutomaticAccess());
-    EXPECT_TRUE(copy.NewBrowserWindow());
-    EXPECT_EQ(copy.RecordId(), 0u);
-}
-
 TEST(Card, StoredSizeCountsHeaderTextsAndTerminators) {
     CCard card;
     EXPECT_EQ(card.StoredSize(), 29u);

@@ -198,15 +198,15 @@ TEST(CommandStateTest, AcceleratorKeysAreUniqueAndNameKnownCommands) {
 // The keys of the main window, each with its command, and no others.
 TEST(CommandStateTest, AcceleratorTableHoldsTheWindowsKeys) {
     const std::set<std::pair<std::string, int>> expected{
-        {"Ctrl+C", 57634},       {"Alt+C", 32811},  {"Ctrl+D", 32809},
-        {"Ctrl+E", 32814},       {"Ctrl+F", 57636}, {"Alt+G", 32810},
-        {"Ctrl+N", 32808},       {"Alt+N", 57600},  {"Ctrl+O", 57601},
-        {"Ctrl+P", 57607},       {"Alt+P", 32827},  {"Ctrl+S", 57603},
-        {"Alt+S", 32828},        {"Ctrl+V", 57637}, {"Alt+Backspace", 57643},
-        {"Shift+Del", 57635},    {"F6", 57680},     {"Shift+F6", 57681},
-        {"Shift+Ins", 57637},    {"Alt+W", 32820},  {"Ctrl+X", 57635},
-        {"Ctrl+Z", 57643},       {"Ctrl+L", 32840}, {"Ctrl+Shift+L", 32844},
-        {"Ctrl+Shift+Z", 57644}, {"Ctrl+T", 32864}, {"Ctrl+B", 147},
+        {"Ctrl+C", 57634},       {"Alt+C", 32811},        {"Ctrl+D", 32809},
+        {"Ctrl+E", 32814},       {"Ctrl+F", 57636},       {"Alt+G", 32810},
+        {"Ctrl+N", 32808},       {"Alt+N", 57600},        {"Ctrl+O", 57601},
+        {"Ctrl+P", 57607},       {"Alt+P", 32827},        {"Ctrl+S", 57603},
+        {"Alt+S", 32828},        {"Ctrl+V", 57637},       {"Alt+Backspace", 57643},
+        {"Shift+Del", 57635},    {"F6", 57680},           {"Shift+F6", 57681},
+        {"Shift+Ins", 57637},    {"Alt+W", 32820},        {"Ctrl+X", 57635},
+        {"Ctrl+Z", 57643},       {"Ctrl+L", 32840},       {"Ctrl+Shift+L", 32844},
+        {"Ctrl+Shift+Z", 57644}, {"Ctrl+T", 32864},       {"Ctrl+B", 147},
         {"Ctrl+U", 32865},       {"Ctrl+Shift+U", 32866},
     };
     std::set<std::pair<std::string, int>> actual;

@@ -51,10 +51,8 @@ TEST(CardsPreferences, SealedKeySettingsOutOfRangeReadAsDefaults) {
         int ops, kib;
         int readOps, readKib;
     } cases[] = {
-        {1, 8, 1, 8},
-        {10, 1048576, 10, 1048576},
-        {0, 7, 3, 262144},
-        {11, 1048577, 3, 262144},
+        {1, 8, 1, 8},        {10, 1048576, 10, 1048576},
+        {0, 7, 3, 262144},   {11, 1048577, 3, 262144},
         {-4, -1, 3, 262144},
     };
     for (const auto& c : cases) {

@@ -5,6 +5,7 @@
 
 #include "core/cards/card_collection.h"
 #include "core/commands/command_ids.h"
+#include "core/commands/command_state.h"
 #include "core/platform/profile.h"
 #include "core/prefs/date_format.h"
 #include "core/views/card_commands.h"
@@ -329,12 +330,15 @@ TEST(CardsCommandState, EnabledRules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
-        CardCommandContext ctx{true, c.selection, c.text, c.paste};
-        EXPECT_EQ(IsCardCommandEnabled(c.command, ctx), c.enabled);
+        CommandContext ctx;
+        ctx.hasView = true;
+        ctx.hasSelectedCard = c.selection;
+        ctx.selectorText = c.text;
+        ctx.pasteAvailable = c.paste;
+        EXPECT_EQ(IsCommandEnabled(c.command, ctx), c.enabled);
         ctx.hasView = false;
-        EXPECT_EQ(IsCardCommandEnabled(c.command, ctx), false);
+        EXPECT_FALSE(IsCommandEnabled(c.command, ctx));
     }
-    EXPECT_FALSE(IsCardCommandEnabled(CommandId::FileOpen, CardCommandContext{}).has_value());
 }
 
 }  // namespace

@@ -78,9 +78,6 @@ private slots:
         QVERIFY(!router.IsEnabled(CommandId::FileNew, cards));
         router.Bind(CommandId::FileNew, &group, &Counter::Run);
         router.Bind(CommandId::FileSave, &group, &Counter::Run);
-        router.Bind(
-            CommandId::Preferences, [&group] { group.Run(); },
-            [](const CommandContext& c) { return c.hasDocument; });
 
         const struct {
             const char* name;
@@ -94,9 +91,6 @@ private slots:
             // The cards are gone while the document is locked; New needs none.
             {"Save, locked", CommandId::FileSave, locked, false},
             {"New, locked", CommandId::FileNew, locked, true},
-            // A given rule decides instead of the record's.
-            {"Preferences by its given rule, no document", CommandId::Preferences, empty, false},
-            {"Preferences by its given rule, cards", CommandId::Preferences, cards, true},
         };
         for (const auto& c : cases)
             QVERIFY2(router.IsEnabled(c.command, c.context) == c.enabled, c.name);

@@ -1,9 +1,9 @@
 // The card commands on a real document and its card list, with the real card editor.
 #include <QApplication>
 #include <QClipboard>
-#include <QLineEdit>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -13,6 +13,7 @@
 
 #include "core/cards/card_collection.h"
 #include "core/commands/command_ids.h"
+#include "core/commands/command_state.h"
 #include "core/platform/profile.h"
 #include "gui/document/tessaline_doc.h"
 #include "gui/views/card_dialog.h"
@@ -58,7 +59,6 @@ private slots:
     void copyFieldsToTheClipboard();
     void copyCardThenPasteElsewhere();
     void contextMenuAndOpenDataFile();
-    void enabledStates();
     void generatedPasswordIsUsed();
 
 private:
@@ -265,20 +265,28 @@ void CardsCommandsTest::contextMenuAndOpenDataFile() {
     // An empty list has no selection mark.
     view_->ShowCategory("Credit Cards");
     QVERIFY(view_->SelectedCard() == nullptr);
-    QVERIFY(BuildCardContextMenu(*view_, ui_, false, {}) == nullptr);
+    // The window's rule, as its menus follow it: here the records' rule for this list.
+    auto canRun = [this](CommandId id) {
+        CommandContext c;
+        c.hasView = true;
+        c.hasSelectedCard = view_->SelectedCard() != nullptr;
+        c.selectorText = view_->ShownCategory().toStdString();
+        return IsCommandEnabled(id, c);
+    };
+    QVERIFY(BuildCardContextMenu(*view_, ui_, canRun, {}) == nullptr);
     QCOMPARE(ui_.Texts().back(), std::string("No card selected, please select a card first!"));
     view_->ShowCategory("WWW Sites");
     view_->SelectCard(card);
     std::vector<int> dispatched;
-    QMenu* menu = BuildCardContextMenu(*view_, ui_, false,
+    QMenu* menu = BuildCardContextMenu(*view_, ui_, canRun,
                                        [&](CommandId id) { dispatched.push_back(ToInt(id)); });
     QVERIFY(menu != nullptr);
     QStringList items;
     for (QAction* a : menu->actions())
         items << (a->isSeparator() ? QString("-") : a->text());
     QCOMPARE(items, (QStringList{"Copy Name", "Copy User ID", "Copy Password", "Copy Address",
-                                 "Copy Note", "Copy One-&Time Code", "-", "Copy Card",
-                                 "Paste Card", "-", "Use Password To Open .tse File"}));
+                                 "Copy Note", "Copy One-&Time Code", "-", "Copy Card", "Paste Card",
+                                 "-", "Use Password To Open .tse File"}));
     // The selected card has no one-time-code secret.
     QVERIFY(!menu->actions()[5]->isEnabled());
     // Paste Card: nothing was copied.
@@ -295,23 +303,6 @@ void CardsCommandsTest::contextMenuAndOpenDataFile() {
     card->SetAddress("/home/me/other.tse");
     QVERIFY(OnUsePasswordToOpen(*view_, ui_, open));
     QCOMPARE(opened, QStringList{"/home/me/other.tse"});
-}
-
-void CardsCommandsTest::enabledStates() {
-    CCard* card = Add(*doc_, kWwwSites, "x");
-    view_->ShowCategory("Show All");
-    view_->SelectCard(card);
-    QCOMPARE(CardCommandEnabled(CommandId::ToolDeleteCard, view_.get(), false),
-             std::optional(true));
-    QCOMPARE(CardCommandEnabled(CommandId::DeleteCard, view_.get(), false), std::optional(true));
-    QCOMPARE(CardCommandEnabled(CommandId::EditCard, view_.get(), false), std::optional(true));
-    QCOMPARE(CardCommandEnabled(CommandId::PasteCard, view_.get(), false), std::optional(false));
-    QCOMPARE(CardCommandEnabled(CommandId::PasteCard, view_.get(), true), std::optional(true));
-    view_->ShowCategory("WWW Sites");
-    view_->SelectCard(card);
-    QCOMPARE(CardCommandEnabled(CommandId::ToolDeleteCard, view_.get(), false),
-             std::optional(true));
-    QCOMPARE(CardCommandEnabled(CommandId::EditCard, nullptr, false), std::optional(false));
 }
 
 void CardsCommandsTest::generatedPasswordIsUsed() {

@@ -265,9 +265,8 @@ TEST_F(ExplorerAutomationTest, GetWebPageOpensTheNewCardDialogWithThePage) {
     // Load Web Page takes the card selected in the list.
     card->SetAddress(Page("Selected"));
     view.SelectCard(card);
-    LoadWebPageOfSelectedCard(rig->commands, &view);
+    rig->commands.LoadWebPage(view.SelectedCard());
     EXPECT_TRUE(ShowsPage(Page("Selected"), "Selected"));
-    LoadWebPageOfSelectedCard(rig->commands, nullptr);  // no list: nothing happens
 
     view.ShowCategory(QStringLiteral("Show All"));
     EXPECT_EQ(GetWebPageIntoNewCard(rig->commands, &doc, &view, rig->ui, rig->profile, confirm),
