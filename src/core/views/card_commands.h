@@ -80,7 +80,6 @@ CCard MakeCardCopy(const CCard& source, const IProfile& profile, std::uint32_t n
 class CardClipboard {
 public:
     bool HasCard() const { return card_.has_value(); }
-    const std::optional<CCard>& Card() const { return card_; }
     // Copy Card: replaces an earlier card. Nothing when source is null.
     bool Copy(const CCard* source, const IProfile& profile, std::uint32_t now);
     // Paste Card into the selector's category. "Show All" and "Search Results" are
