@@ -41,8 +41,8 @@ std::string Secret(Lcg& rng, std::size_t length) {
     return s;
 }
 
-CCard MakeCard(Lcg& rng, int index) {
-    CCard card;
+Card MakeCard(Lcg& rng, int index) {
+    Card card;
     const int code = static_cast<int>(rng.Below(kCategoryCount));
     const std::string word = Word(rng);
     const std::string domain = kDomains[rng.Below(std::size(kDomains))];
@@ -66,13 +66,13 @@ CCard MakeCard(Lcg& rng, int index) {
 
 }  // namespace
 
-void FillCards(CCardCollection& cards, int count) {
+void FillCards(CardCollection& cards, int count) {
     Lcg rng;
     for (int i = 0; i < count; ++i) {
-        CCard card = MakeCard(rng, i);
+        Card card = MakeCard(rng, i);
         const bool deleted = card.Deleted();
         const int code = card.Category();
-        CCard* kept = cards.Adopt(std::move(card));
+        Card* kept = cards.Adopt(std::move(card));
         if (deleted) {
             cards.AddToDeletedList(kept);
         } else {

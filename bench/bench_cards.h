@@ -4,13 +4,13 @@
 // measure the same documents.
 
 namespace tessaline {
-class CCardCollection;
+class CardCollection;
 }
 
 namespace tessaline::bench {
 
 // Adds count cards to their category lists (about one in a hundred to the deleted list);
 // every call adds the same cards.
-void FillCards(CCardCollection& cards, int count);
+void FillCards(CardCollection& cards, int count);
 
 }  // namespace tessaline::bench

@@ -15,7 +15,7 @@
 #include "bench_cards.h"
 #include "core/cards/card_collection.h"
 #include "core/cards/categories.h"
-#include "core/document/file_with_user.h"
+#include "core/document/interactive_file_io.h"
 #include "core/file/data_file.h"
 #include "core/platform/profile.h"
 #include "core/prefs/date_format.h"
@@ -47,7 +47,7 @@ FileCipherState SealedState() {
 }
 
 struct Document {
-    CCardCollection cards;
+    CardCollection cards;
     std::vector<std::uint8_t> sealedFile;
 };
 
@@ -59,8 +59,8 @@ Document& DocumentOf(int count, bool history) {
         doc = std::make_unique<Document>();
         bench::FillCards(doc->cards, count);
         if (history) {
-            doc->cards.ForEachOwnedCard([](CCard& card) {
-                std::vector<CCard> versions(kVersions, card);
+            doc->cards.ForEachOwnedCard([](Card& card) {
+                std::vector<Card> versions(kVersions, card);
                 for (int v = 0; v < kVersions; ++v)
                     versions[static_cast<std::size_t>(v)].SetPassword(card.Password() + "-" +
                                                                       std::to_string(v));
@@ -112,7 +112,7 @@ BENCHMARK(BM_SaveSealed2History)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMi
 
 void BM_SearchHistory(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    CCardCollection& cards = DocumentOf(count, true).cards;
+    CardCollection& cards = DocumentOf(count, true).cards;
     for (auto _ : state) {
         cards.GatherAndSearch("Garden");
         benchmark::DoNotOptimize(cards.SearchResults().Count());
@@ -124,12 +124,12 @@ BENCHMARK(BM_SearchHistory)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillise
 // Sorting every card of the document by name, as a column click on the whole list does.
 void SortAll(benchmark::State& state, bool history) {
     const int count = static_cast<int>(state.range(0));
-    CCardCollection& cards = DocumentOf(count, history).cards;
+    CardCollection& cards = DocumentOf(count, history).cards;
     cards.EmptyAllCards();
     cards.GatherAllCards();
-    const std::vector<CCard*> gathered = cards.AllCards();
+    const std::vector<Card*> gathered = cards.AllCards();
     for (auto _ : state) {
-        std::vector<CCard*> rows = gathered;
+        std::vector<Card*> rows = gathered;
         SortRows(rows, kColumnName, false);
         benchmark::DoNotOptimize(rows.data());
     }

@@ -13,7 +13,7 @@
 
 #include "bench_cards.h"
 #include "core/cards/card_collection.h"
-#include "core/document/file_with_user.h"
+#include "core/document/interactive_file_io.h"
 #include "core/file/data_file.h"
 #include "core/platform/profile.h"
 #include "core/prefs/date_format.h"
@@ -28,7 +28,7 @@ using bench::SilentAnswers;
 
 // The documents, built on first use and kept for the whole run.
 struct Document {
-    CCardCollection cards;
+    CardCollection cards;
     std::vector<std::uint8_t> plainFile;
 };
 
@@ -96,7 +96,7 @@ BENCHMARK(BM_ExportText)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecon
 
 void BM_GatherAndSearch(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    CCardCollection& cards = DocumentOf(count).cards;
+    CardCollection& cards = DocumentOf(count).cards;
     for (auto _ : state) {
         cards.GatherAndSearch("Garden");  // about one card in nine
         benchmark::DoNotOptimize(cards.SearchResults().Count());

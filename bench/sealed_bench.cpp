@@ -11,7 +11,7 @@
 
 #include "bench_cards.h"
 #include "core/cards/card_collection.h"
-#include "core/document/file_with_user.h"
+#include "core/document/interactive_file_io.h"
 #include "core/file/data_file.h"
 #include "core/file/sealed_file.h"
 #include "core/platform/profile.h"
@@ -39,7 +39,7 @@ const std::vector<std::uint8_t>& SealedFile(int count, int layout) {
     static int made[3] = {};
     std::vector<std::uint8_t>& file = files[layout];
     if (made[layout] != count) {
-        CCardCollection cards;
+        CardCollection cards;
         bench::FillCards(cards, count);
         FileCipherState state;
         state.encryptOnSave = layout == 2;

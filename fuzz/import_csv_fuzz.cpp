@@ -22,7 +22,7 @@ using namespace tessaline;
     std::abort();
 }
 
-bool Storable(const CCard& card) {
+bool Storable(const Card& card) {
     for (const std::string* text :
          {&card.Name(), &card.Address(), &card.UserId(), &card.Password(), &card.Note()}) {
         if (text->size() > kMaxTextLength || text->find('\0') != std::string::npos)
@@ -31,7 +31,7 @@ bool Storable(const CCard& card) {
     return card.Category() < kCategoryCount;
 }
 
-bool Same(const CCard& a, const CCard& b) {
+bool Same(const Card& a, const Card& b) {
     return a.Category() == b.Category() && a.Name() == b.Name() && a.Address() == b.Address() &&
            a.UserId() == b.UserId() && a.Password() == b.Password() && a.Note() == b.Note();
 }
@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 Fail("cards left after a refusal");
             continue;
         }
-        CCardCollection cards;
-        for (const CCard& card : imported.cards) {
+        CardCollection cards;
+        for (const Card& card : imported.cards) {
             if (!Storable(card))
                 Fail("a card a data file cannot store");
             cards.AddCardToCategory(card.Category(), cards.Adopt(card));
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Fail("its own export was refused");
         std::size_t i = 0;
         for (int code : kExportOrder) {
-            for (const CCard* card : cards.List(code)) {
+            for (const Card* card : cards.List(code)) {
                 if (i >= back.cards.size() || !Same(*card, back.cards[i]))
                     Fail("a card changed on its way out and back in");
                 ++i;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/cards/card_collection.h"
-#include "core/document/file_with_user.h"
+#include "core/document/interactive_file_io.h"
 #include "core/file/blowfish.h"
 #include "core/file/byte_io.h"
 #include "core/file/data_file.h"
@@ -47,8 +47,8 @@ constexpr CardFields kCards[] = {
     {14, 1, 0, 4000000000u, 99, {"", "", "", "", ""}},
 };
 
-void FileCard(CCardCollection& cards, const CardFields& from) {
-    CCard card;
+void FileCard(CardCollection& cards, const CardFields& from) {
+    Card card;
     card.SetCategory(from.category);
     card.SetAttributes(from.attributes);
     card.SetSyncByte(from.sync);
@@ -59,8 +59,8 @@ void FileCard(CCardCollection& cards, const CardFields& from) {
     card.SetUserId(from.texts[2]);
     card.SetPassword(from.texts[3]);
     card.SetNote(from.texts[4]);
-    CCard* kept = cards.Adopt(std::move(card));
-    if (from.sync & CCard::kDeletedBit || from.category >= kCategoryCount) {
+    Card* kept = cards.Adopt(std::move(card));
+    if (from.sync & Card::kDeletedBit || from.category >= kCategoryCount) {
         cards.AddToDeletedList(kept);
     } else {
         cards.AddCardToCategory(from.category, kept);
@@ -69,7 +69,7 @@ void FileCard(CCardCollection& cards, const CardFields& from) {
 
 Bytes CurrentFile(bool encrypted, std::string_view password, std::uint32_t value18,
                   bool sealed = false) {
-    CCardCollection cards;
+    CardCollection cards;
     for (const CardFields& card : kCards)
         FileCard(cards, card);
     FileCipherState state;
@@ -84,10 +84,10 @@ Bytes CurrentFile(bool encrypted, std::string_view password, std::uint32_t value
 
 // The cards with what only the second sealed layout keeps: earlier versions, optional
 // fields, the recycle bin and tombstones.
-void AddSealed2Extras(CCardCollection& cards) {
-    CCard* first = cards.List(0).Count() > 0 ? cards.List(0).CardAt(0) : nullptr;
+void AddSealed2Extras(CardCollection& cards) {
+    Card* first = cards.List(0).Count() > 0 ? cards.List(0).CardAt(0) : nullptr;
     if (first) {
-        CCard earlier = *first;
+        Card earlier = *first;
         earlier.SetPassword("older");
         first->SetHistory({earlier, earlier});
         first->SetTags({"work", "t\xC3\xA4g"});
@@ -95,7 +95,7 @@ void AddSealed2Extras(CCardCollection& cards) {
         first->SetOtpUri("otpauth://totp/x?secret=JBSWY3DP");
         first->SetCustomFields({{"PIN", "1234", true}});
     }
-    CCard* binned = cards.Adopt(CCard{});
+    Card* binned = cards.Adopt(Card{});
     binned->SetName("binned");
     binned->SetRecycledMs(1'800'000'000'000);
     cards.RecycleBin().AddCard(binned);
@@ -103,7 +103,7 @@ void AddSealed2Extras(CCardCollection& cards) {
 }
 
 Bytes Sealed2File(std::string_view password) {
-    CCardCollection cards;
+    CardCollection cards;
     for (const CardFields& card : kCards)
         FileCard(cards, card);
     AddSealed2Extras(cards);
@@ -118,7 +118,7 @@ Bytes Sealed2File(std::string_view password) {
 
 // Payloads of the second sealed layout, for the payload's own fuzz target.
 Bytes Sealed2Payload(bool extras) {
-    CCardCollection cards;
+    CardCollection cards;
     for (const CardFields& card : kCards)
         FileCard(cards, card);
     if (extras)
@@ -275,7 +275,7 @@ int main(int argc, char** argv) {
     ok &= Write(folder, "encrypted_own_password",
                 WithPassword("hunter22", CurrentFile(true, "hunter22", 7)));
     ok &= Write(folder, "encrypted_no_cards", WithControl(fixedAnswer(0), [&] {
-                    CCardCollection none;
+                    CardCollection none;
                     FileCipherState state;
                     state.encryptOnSave = true;
                     state.encryptionPassword = fixed;

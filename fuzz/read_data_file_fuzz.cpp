@@ -15,11 +15,11 @@
 
 #include "core/cards/card_collection.h"
 #include "core/cards/text_encoding.h"
-#include "core/document/file_with_user.h"
+#include "core/document/interactive_file_io.h"
 #include "core/file/data_file.h"
 #include "core/platform/profile.h"
 #include "core/prefs/date_format.h"
-#include "core/prefs/profile_keys.h"
+#include "core/prefs/settings.h"
 #include "fuzz_input.h"
 #include "quiet_answers.h"
 
@@ -40,7 +40,7 @@ bool SameText(const std::string& a, const std::string& b) {
     return gCompareShown ? ShownAsUtf8(a) == ShownAsUtf8(b) : a == b;
 }
 
-bool SameStoredFields(const CCard& a, const CCard& b) {
+bool SameStoredFields(const Card& a, const Card& b) {
     return a.Category() == b.Category() && a.Attributes() == b.Attributes() &&
            a.SyncByte() == b.SyncByte() && a.ModificationTime() == b.ModificationTime() &&
            a.RecordId() == b.RecordId() && SameText(a.Name(), b.Name()) &&
@@ -49,7 +49,7 @@ bool SameStoredFields(const CCard& a, const CCard& b) {
 }
 
 // A deleted card comes back with what the handheld's sync needs and nothing else.
-bool SameSyncFields(const CCard& a, const CCard& b) {
+bool SameSyncFields(const Card& a, const Card& b) {
     return a.Category() == b.Category() && a.Attributes() == b.Attributes() &&
            a.SyncByte() == b.SyncByte() && a.ModificationTime() == b.ModificationTime() &&
            a.RecordId() == b.RecordId() && SameText(a.Name(), b.Name()) && b.Address().empty() &&
@@ -57,7 +57,7 @@ bool SameSyncFields(const CCard& a, const CCard& b) {
 }
 
 template <typename Same>
-bool SameList(const CCategoryList& a, const CCategoryList& b, Same same) {
+bool SameList(const CategoryList& a, const CategoryList& b, Same same) {
     if (a.Count() != b.Count())
         return false;
     for (int i = 0; i < a.Count(); ++i) {
@@ -67,7 +67,7 @@ bool SameList(const CCategoryList& a, const CCategoryList& b, Same same) {
     return true;
 }
 
-bool SameCards(const CCardCollection& a, const CCardCollection& b) {
+bool SameCards(const CardCollection& a, const CardCollection& b) {
     for (int code = 0; code < kCategoryCount; ++code) {
         if (!SameList(a.List(code), b.List(code), SameStoredFields))
             return false;
@@ -76,14 +76,14 @@ bool SameCards(const CCardCollection& a, const CCardCollection& b) {
 }
 
 template <typename Fn>
-bool AnyCard(const CCardCollection& cards, Fn fn) {
+bool AnyCard(const CardCollection& cards, Fn fn) {
     for (int code = 0; code < kCategoryCount; ++code) {
-        for (const CCard* card : cards.List(code)) {
+        for (const Card* card : cards.List(code)) {
             if (fn(*card))
                 return true;
         }
     }
-    for (const CCard* card : cards.DeletedList()) {
+    for (const Card* card : cards.DeletedList()) {
         if (fn(*card))
             return true;
     }
@@ -91,7 +91,7 @@ bool AnyCard(const CCardCollection& cards, Fn fn) {
 }
 
 template <typename Fn>
-bool AnyText(const CCard& card, Fn fn) {
+bool AnyText(const Card& card, Fn fn) {
     return fn(card.Name()) || fn(card.Address()) || fn(card.UserId()) || fn(card.Password()) ||
            fn(card.Note());
 }
@@ -103,17 +103,17 @@ constexpr SealSettings kFuzzSealMax{2, std::uint64_t{64} << 10};
 // The writer refuses texts the older layouts cannot hold (the second sealed layout holds
 // any); of a deleted card only the name is written. (Encrypted files over the limit of
 // the compatible layout are sealed instead: the quiet user says yes.)
-bool WriterMustRefuse(const CCardCollection& cards, bool sealed) {
+bool WriterMustRefuse(const CardCollection& cards, bool sealed) {
     if (sealed)
         return false;
     auto tooLong = [](const std::string& t) { return t.size() > kMaxTextLength; };
     for (int code = 0; code < kCategoryCount; ++code) {
-        for (const CCard* card : cards.List(code)) {
+        for (const Card* card : cards.List(code)) {
             if (AnyText(*card, tooLong))
                 return true;
         }
     }
-    for (const CCard* card : cards.DeletedList()) {
+    for (const Card* card : cards.DeletedList()) {
         if (tooLong(card->Name()))
             return true;
     }
@@ -121,14 +121,14 @@ bool WriterMustRefuse(const CCardCollection& cards, bool sealed) {
 }
 
 // Every layout ends a text at its first zero byte.
-bool HoldsZeroByte(const CCardCollection& cards) {
-    return AnyCard(cards, [](const CCard& card) {
+bool HoldsZeroByte(const CardCollection& cards) {
+    return AnyCard(cards, [](const Card& card) {
         return AnyText(card,
                        [](const std::string& t) { return t.find('\0') != std::string::npos; });
     });
 }
 
-void CheckRoundTrip(const CCardCollection& cards, const FileCipherState& readState,
+void CheckRoundTrip(const CardCollection& cards, const FileCipherState& readState,
                     const MemoryProfile& profile) {
     FileCipherState state = readState;
     if (!state.sealed)
@@ -151,7 +151,7 @@ void CheckRoundTrip(const CCardCollection& cards, const FileCipherState& readSta
     fuzz::QuietAnswers answers(std::string(state.encryptionPassword.View()));
     const UserReadRequest request{answers, DateFormatIndex(profile), "round trip", {}};
     ReadResult result = ReadDataFileWithUser(*saved, request);
-    const CCardCollection& again = *result.cards;
+    const CardCollection& again = *result.cards;
     FileCipherState& againState = result.state;
     if (!result.ok || result.format != (sealed ? FileFormat::Sealed : FileFormat::MacSyncVersion)) {
         Fail("saved file not read");

@@ -24,13 +24,13 @@ using namespace tessaline;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    CCardCollection cards;
+    CardCollection cards;
     const PayloadRead read = DecodePayload(std::span(data, size), 0, cards);
     if (!read.ok)
         return 0;
     // Tombstones are kept for a year before the time written: all of them, at time 0.
     const LockedBytes first = EncodePayload(cards, read.settings, 0);
-    CCardCollection again;
+    CardCollection again;
     const PayloadRead reread = DecodePayload(first, 0, again);
     if (!reread.ok)
         Fail("a payload written does not read");
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const LockedBytes second = EncodePayload(again, reread.settings, 0);
     // Cards that had no identity were given new ones in the first write; the second keeps
     // them, so from there on the bytes repeat.
-    CCardCollection third;
+    CardCollection third;
     if (!DecodePayload(second, 0, third).ok)
         Fail("second payload does not read");
     const LockedBytes repeated = EncodePayload(third, reread.settings, 0);

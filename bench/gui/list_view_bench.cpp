@@ -16,11 +16,11 @@
 #include "bench_cards.h"
 #include "core/cards/categories.h"
 #include "core/platform/profile.h"
-#include "core/prefs/frame_keys.h"
+#include "core/prefs/settings.h"
 #include "core/views/card_list_model.h"
-#include "gui/document/tessaline_doc.h"
+#include "gui/document/card_document.h"
+#include "gui/views/card_list_view.h"
 #include "gui/views/card_table_model.h"
-#include "gui/views/tessaline_view.h"
 #include "silent_answers.h"
 
 namespace {
@@ -35,13 +35,13 @@ public:
     explicit ShownList(int count) : doc_(ui_, profile_, nullptr) {
         bench::FillCards(doc_.Cards(), count);
         profile_.WriteText(prefs::kGeneralSection, prefs::kLastSelectedCatg, std::string(kShowAll));
-        view_ = std::make_unique<CTessalineNewView>(doc_, profile_);
+        view_ = std::make_unique<CardListView>(doc_, profile_);
         view_->resize(900, 600);
         view_->show();
         QCoreApplication::processEvents();
     }
 
-    CTessalineNewView& View() { return *view_; }
+    CardListView& View() { return *view_; }
 
     // Whether the list shows every stored card that is not deleted.
     bool ShowsEveryCard() const {
@@ -52,8 +52,8 @@ public:
 private:
     MemoryProfile profile_;
     bench::SilentAnswers ui_;
-    CTessalineNewDoc doc_;
-    std::unique_ptr<CTessalineNewView> view_;
+    CardDocument doc_;
+    std::unique_ptr<CardListView> view_;
 };
 
 void SetCards(benchmark::State& state, int count) {

@@ -32,18 +32,18 @@ std::string Lower(std::string text) {
 }
 
 template <typename F>
-void ForEachFindableCard(CCardCollection& cards, F&& f) {
+void ForEachFindableCard(CardCollection& cards, F&& f) {
     for (int code : kExportOrder) {
-        for (CCard* card : cards.List(code))
+        for (Card* card : cards.List(code))
             f(card);
     }
-    for (CCard* card : cards.RecycleBin())
+    for (Card* card : cards.RecycleBin())
         f(card);
 }
 
 }  // namespace
 
-std::string WhereTheCardIs(const CCard& card) {
+std::string WhereTheCardIs(const Card& card) {
     const std::string category = CategoryDisplayName(card.Category());
     return card.RecycledMs() != 0 ? "Recycle Bin (" + category + ")" : category;
 }
@@ -60,14 +60,14 @@ bool CardRequestNamesOne(const CliRequest& request, CliContext& ctx) {
     return true;
 }
 
-CCard* FindRequestedCard(CCardCollection& cards, const CliRequest& request, CliContext& ctx,
-                         int& status) {
+Card* FindRequestedCard(CardCollection& cards, const CliRequest& request, CliContext& ctx,
+                        int& status) {
     const std::string& file = request.files.front();
     if (!CardRequestNamesOne(request, ctx)) {
         status = kExitUsage;
         return nullptr;
     }
-    std::vector<CCard*> found;
+    std::vector<Card*> found;
     std::string what;
     if (request.cardId) {
         if (!IsHexPrefix(*request.cardId)) {
@@ -76,13 +76,13 @@ CCard* FindRequestedCard(CCardCollection& cards, const CliRequest& request, CliC
             return nullptr;
         }
         const std::string prefix = Lower(*request.cardId);
-        ForEachFindableCard(cards, [&](CCard* card) {
+        ForEachFindableCard(cards, [&](Card* card) {
             if (HasIdentity(card->Identity()) && IdentityHex(card->Identity()).starts_with(prefix))
                 found.push_back(card);
         });
         what = "whose identity begins with " + prefix;
     } else {
-        ForEachFindableCard(cards, [&](CCard* card) {
+        ForEachFindableCard(cards, [&](Card* card) {
             if (ShownAsUtf8(card->Name()) == *request.cardName)
                 found.push_back(card);
         });
@@ -99,7 +99,7 @@ CCard* FindRequestedCard(CCardCollection& cards, const CliRequest& request, CliC
     }
     ctx.ErrorAbout(file, std::to_string(found.size()) + " cards are " + what +
                              "; name one with --id and the first digits of its identity:");
-    for (const CCard* card : found) {
+    for (const Card* card : found) {
         ctx.err << "  "
                 << (HasIdentity(card->Identity()) ? IdentityHex(card->Identity())
                                                   : std::string("(no identity)"))

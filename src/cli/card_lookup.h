@@ -7,7 +7,7 @@
 #include "core/cards/card.h"
 
 namespace tessaline {
-class CCardCollection;
+class CardCollection;
 }
 
 namespace tessaline::cli {
@@ -22,10 +22,10 @@ bool CardRequestNamesOne(const CliRequest& request, CliContext& ctx);
 // The card request names among the cards in the categories and the recycle bin. Null, after
 // saying why, with the exit status in status (1 no such card, 2 no card named or several
 // cards match).
-CCard* FindRequestedCard(CCardCollection& cards, const CliRequest& request, CliContext& ctx,
-                         int& status);
+Card* FindRequestedCard(CardCollection& cards, const CliRequest& request, CliContext& ctx,
+                        int& status);
 
 // "Bank Accounts", or "Recycle Bin (Bank Accounts)" for a card in the recycle bin.
-std::string WhereTheCardIs(const CCard& card);
+std::string WhereTheCardIs(const Card& card);
 
 }  // namespace tessaline::cli

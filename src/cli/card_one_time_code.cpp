@@ -7,7 +7,7 @@
 
 namespace tessaline::cli {
 
-CardCodeAnswer CardOneTimeCode(const CCard& card, std::int64_t unixSeconds) {
+CardCodeAnswer CardOneTimeCode(const Card& card, std::int64_t unixSeconds) {
     CardCodeAnswer answer;
     const std::string shownName = DisplayCell(card.Name());
     if (!HasOtpText(card.OtpUri())) {

@@ -6,7 +6,7 @@
 #include <string>
 
 namespace tessaline {
-class CCard;
+class Card;
 }
 
 namespace tessaline::cli {
@@ -18,6 +18,6 @@ struct CardCodeAnswer {
 };
 
 // The card's code at unixSeconds; a card without a usable secret fails (1).
-CardCodeAnswer CardOneTimeCode(const CCard& card, std::int64_t unixSeconds);
+CardCodeAnswer CardOneTimeCode(const Card& card, std::int64_t unixSeconds);
 
 }  // namespace tessaline::cli

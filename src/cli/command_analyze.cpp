@@ -31,7 +31,7 @@ int RunAnalyze(const CliRequest& request, CliContext& ctx) {
     if (!file)
         return kExitFailed;
 
-    const std::vector<const CCard*> cards = CardsToCheck(file->Cards());
+    const std::vector<const Card*> cards = CardsToCheck(file->Cards());
     const std::int64_t nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                                    std::chrono::system_clock::now().time_since_epoch())
                                    .count();

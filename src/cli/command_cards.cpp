@@ -56,12 +56,12 @@ std::string TimeText(std::int64_t ms) {
     return std::string(text) + " UTC";
 }
 
-std::string Quoted(const CCard& card) {
+std::string Quoted(const Card& card) {
     return "\"" + DisplayCell(card.Name()) + "\"";
 }
 
 // The card's texts and fields, one "Label: value" a line, indented by indent.
-void PrintVersion(std::ostream& out, const CCard& card, bool showSecrets,
+void PrintVersion(std::ostream& out, const Card& card, bool showSecrets,
                   const std::string& indent) {
     auto line = [&](const char* label, const std::string& value) {
         out << indent << label << ": " << value << '\n';
@@ -167,7 +167,7 @@ int RunShow(const CliRequest& request, CliContext& ctx) {
     if (!doc)
         return kExitFailed;
     int status = kExitOk;
-    const CCard* card = FindRequestedCard(doc->Cards(), request, ctx, status);
+    const Card* card = FindRequestedCard(doc->Cards(), request, ctx, status);
     if (!card)
         return status;
     std::ostream& out = ctx.out;
@@ -177,7 +177,7 @@ int RunShow(const CliRequest& request, CliContext& ctx) {
     out << "Created: " << TimeText(card->CreatedMs()) << '\n';
     if (card->RecycledMs() != 0)
         out << "In the recycle bin since: " << TimeText(card->RecycledMs()) << '\n';
-    const std::vector<CCard>& history = card->History();
+    const std::vector<Card>& history = card->History();
     out << "Earlier versions: " << history.size() << '\n';
     if (request.history) {
         for (std::size_t n = 1; n <= history.size(); ++n) {
@@ -216,8 +216,8 @@ int RunAdd(const CliRequest& request, CliContext& ctx) {
         fields.note = AsTyped(*request.note);
     if (password)
         fields.password = std::move(*password);
-    const CCard* card = NewCard(*doc, category, fields, ctx.profile, ChangeTimeNow(),
-                                [&request](CCard& c) { c.SetTags(request.tags); });
+    const Card* card = NewCard(*doc, category, fields, ctx.profile, ChangeTimeNow(),
+                               [&request](Card& c) { c.SetTags(request.tags); });
     WipeEditorTexts(fields);
     if (card == nullptr)
         return kExitFailed;
@@ -247,7 +247,7 @@ int RunEdit(const CliRequest& request, CliContext& ctx) {
     if (!doc)
         return kExitFailed;
     int status = kExitOk;
-    CCard* card = FindRequestedCard(doc->Cards(), request, ctx, status);
+    Card* card = FindRequestedCard(doc->Cards(), request, ctx, status);
     if (!card)
         return status;
     if (card->RecycledMs() != 0) {
@@ -262,7 +262,7 @@ int RunEdit(const CliRequest& request, CliContext& ctx) {
         SecureWipe(*password);
     const bool changed = ChangeCard(
         *doc, *card,
-        [&](CCard& c) {
+        [&](Card& c) {
             if (code)
                 c.SetCategory(static_cast<std::uint8_t>(*code));
             if (request.name)
@@ -296,7 +296,7 @@ int RunRm(const CliRequest& request, CliContext& ctx) {
     if (!doc)
         return kExitFailed;
     int status = kExitOk;
-    CCard* card = FindRequestedCard(doc->Cards(), request, ctx, status);
+    Card* card = FindRequestedCard(doc->Cards(), request, ctx, status);
     if (!card)
         return status;
     const std::string name = Quoted(*card);
@@ -325,7 +325,7 @@ int RunRestore(const CliRequest& request, CliContext& ctx) {
     if (!doc)
         return kExitFailed;
     int status = kExitOk;
-    CCard* card = FindRequestedCard(doc->Cards(), request, ctx, status);
+    Card* card = FindRequestedCard(doc->Cards(), request, ctx, status);
     if (!card)
         return status;
     const std::string name = Quoted(*card);

@@ -32,7 +32,7 @@ std::optional<std::vector<std::uint8_t>> ReadStandardInput(FileError& error) {
     return ReadAllWithin(0, "the standard input", kMaxReadableFileSize, error);
 }
 
-bool ReadTextSource(const std::string& path, CliContext& ctx, std::vector<CCard>& cards) {
+bool ReadTextSource(const std::string& path, CliContext& ctx, std::vector<Card>& cards) {
     FileError error;
     std::optional<std::vector<std::uint8_t>> data =
         path == "-" ? ReadStandardInput(error) : ReadWholeFile(path, error);
@@ -53,10 +53,10 @@ bool ReadTextSource(const std::string& path, CliContext& ctx, std::vector<CCard>
     return true;
 }
 
-int AddCards(std::vector<CCard>& from, CCardCollection& cards) {
+int AddCards(std::vector<Card>& from, CardCollection& cards) {
     const int added = static_cast<int>(from.size());
     const ChangeTime now = ChangeTimeNow();
-    for (CCard& card : from) {
+    for (Card& card : from) {
         // Each is a new card: its own identity, made now.
         if (!HasIdentity(card.Identity()))
             StampNewCard(card, now.ms);
@@ -164,7 +164,7 @@ int RunImportFrom(const CliRequest& request, CliContext& ctx, const ImportSource
         return kExitUsage;
     }
 
-    std::vector<CCard> imported;
+    std::vector<Card> imported;
     if (!source.read(sourcePath, ctx, imported))
         return kExitFailed;
     const std::vector<std::string> perCategory =
@@ -211,7 +211,7 @@ int RunImportFrom(const CliRequest& request, CliContext& ctx, const ImportSource
                            "the import again to add to it.");
             return kExitFailed;
         }
-        CCardCollection cards;
+        CardCollection cards;
         count = AddCards(imported, cards);
         if (!SaveDataFile(target, cards, newCipher, *lock, ctx, true))
             return kExitFailed;

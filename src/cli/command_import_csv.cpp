@@ -13,7 +13,7 @@ namespace tessaline::cli {
 namespace {
 
 bool ReadCsvSource(CsvSource source, const std::string& path, CliContext& ctx,
-                   std::vector<CCard>& cards) {
+                   std::vector<Card>& cards) {
     CsvImport read = ReadCsvFile(path, source, CurrentCardTime());
     if (read.error) {
         if (read.error->line == 0) {
@@ -40,7 +40,7 @@ int RunImportCsv(const CliRequest& request, CliContext& ctx) {
     }
     return RunImportFrom(
         request, ctx,
-        ImportSource{[&](const std::string& path, CliContext& c, std::vector<CCard>& cards) {
+        ImportSource{[&](const std::string& path, CliContext& c, std::vector<Card>& cards) {
                          return ReadCsvSource(*source, path, c, cards);
                      },
                      true});

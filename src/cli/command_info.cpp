@@ -66,8 +66,8 @@ int RunInfo(const CliRequest& request, CliContext& ctx) {
     out << "Deleted cards: " << file->Cards().DeletedList().Count() << '\n';
     if (sealed2) {
         std::size_t versions = 0;
-        const auto count = [&versions](const CCategoryList& list) {
-            for (const CCard* card : list)
+        const auto count = [&versions](const CategoryList& list) {
+            for (const Card* card : list)
                 versions += card->History().size();
         };
         for (int code = 0; code < kCategoryCount; ++code)

@@ -33,10 +33,10 @@ std::string LowerForSort(const std::string& text) {
     return out;
 }
 
-void SortByName(std::vector<const CCard*>& rows) {
-    std::vector<std::pair<std::string, const CCard*>> keyed;
+void SortByName(std::vector<const Card*>& rows) {
+    std::vector<std::pair<std::string, const Card*>> keyed;
     keyed.reserve(rows.size());
-    for (const CCard* card : rows)
+    for (const Card* card : rows)
         keyed.emplace_back(LowerForSort(card->Name()), card);
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
         return std::lexicographical_compare(
@@ -66,7 +66,7 @@ int RunList(const CliRequest& request, CliContext& ctx) {
     if (!file)
         return kExitFailed;
 
-    std::vector<const CCard*> rows;
+    std::vector<const Card*> rows;
     if (request.search) {
         file->Cards().GatherAndSearch(*request.search, request.searchPasswords);
         rows.assign(file->Cards().SearchResults().begin(), file->Cards().SearchResults().end());
@@ -82,7 +82,7 @@ int RunList(const CliRequest& request, CliContext& ctx) {
 
     std::ostream& out = ctx.out;
     out << "Name\tCategory\tUser ID\tPassword\n";
-    for (const CCard* card : rows) {
+    for (const Card* card : rows) {
         std::string password;
         if (request.showPasswords) {
             password = DisplayCell(card->Password());

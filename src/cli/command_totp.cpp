@@ -22,7 +22,7 @@ int RunTotp(const CliRequest& request, CliContext& ctx) {
                                  std::chrono::system_clock::now().time_since_epoch())
                                  .count();
     int status = kExitOk;
-    const CCard* card = FindRequestedCard(file->Cards(), request, ctx, status);
+    const Card* card = FindRequestedCard(file->Cards(), request, ctx, status);
     if (!card)
         return status;
     CardCodeAnswer answer = CardOneTimeCode(*card, now);

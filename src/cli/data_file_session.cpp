@@ -2,7 +2,7 @@
 
 #include "cli/cli_context.h"
 #include "core/base/secure_wipe.h"
-#include "core/document/file_with_user.h"
+#include "core/document/interactive_file_io.h"
 #include "core/document/write_target.h"
 #include "core/file/file_fingerprint.h"
 #include "core/file/safe_file.h"
@@ -105,7 +105,7 @@ bool ReadAgainIfChanged(OpenedFile& file, const DataFileLock& lock, CliContext& 
     return true;
 }
 
-bool SaveDataFile(const std::string& path, const CCardCollection& cards, FileCipherState& cipher,
+bool SaveDataFile(const std::string& path, const CardCollection& cards, FileCipherState& cipher,
                   const DataFileLock& lock, CliContext& ctx, bool asNewFile) {
     if (PlainUnderEncryptedName(path, cipher.encryptOnSave)) {
         RefusePlainUnderEncryptedName(path, ctx);

@@ -23,8 +23,8 @@ struct OpenedFile {
     int revision = -1;      // header byte 1 (current format only)
     FileFingerprint print;  // of the bytes read, to notice a change by another program
 
-    CCardCollection& Cards() { return *read.cards; }
-    const CCardCollection& Cards() const { return *read.cards; }
+    CardCollection& Cards() { return *read.cards; }
+    const CardCollection& Cards() const { return *read.cards; }
     FileCipherState& Cipher() { return read.state; }
     bool Damaged() const { return read.stoppedEarly || read.trailingData; }
     // Writing these cards back would lose part of what the file holds.
@@ -53,7 +53,7 @@ bool ReadAgainIfChanged(OpenedFile& file, const DataFileLock& lock, CliContext& 
 // replaces one another program made meanwhile; on failure the file is untouched and the
 // user is told why. Cards in clear are never written under a name ending in ".tse".
 // asNewFile: the file is readable by its owner only, whatever mode the file it replaces had.
-bool SaveDataFile(const std::string& path, const CCardCollection& cards, FileCipherState& cipher,
+bool SaveDataFile(const std::string& path, const CardCollection& cards, FileCipherState& cipher,
                   const DataFileLock& lock, CliContext& ctx, bool asNewFile = false);
 
 // The refusal to store a plain data file under a name ending in ".tse".

@@ -15,7 +15,7 @@ struct CliRequest;
 
 struct ImportSource {
     // Reads the cards of the source file; tells the user why when it cannot.
-    std::function<bool(const std::string& path, CliContext& ctx, std::vector<CCard>& cards)> read;
+    std::function<bool(const std::string& path, CliContext& ctx, std::vector<Card>& cards)> read;
     // Whether the summary lists the cards per category.
     bool countPerCategory = false;
 };

@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     // The application takes its own options (-platform, -style, ...) out of argv.
-    CTessalineApp app(argc, argv);
+    TessalineApp app(argc, argv);
     const std::vector<std::string> args(argv, argv + argc);
 
     // The print switches print a file and end; the window never opens.
@@ -68,5 +68,5 @@ int main(int argc, char** argv) {
         return 0;
     if (!app.InitInstance(options))
         return 1;
-    return CTessalineApp::exec();
+    return TessalineApp::exec();
 }

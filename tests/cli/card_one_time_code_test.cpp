@@ -16,11 +16,11 @@ using testing::AddCard;
 constexpr const char* kRfcSecret = "GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ";  // "12345678901234567890"
 
 TEST(CardOneTimeCode, PrintsTheCodeOfTheCard) {
-    CCardCollection cards;
-    CCard* bank = AddCard(cards, {.code = 0, .name = "bank", .user = "ann"});
+    CardCollection cards;
+    Card* bank = AddCard(cards, {.code = 0, .name = "bank", .user = "ann"});
     bank->SetOtpUri(std::string("otpauth://totp/bank:ann?secret=") + kRfcSecret + "&digits=8");
     // A bare secret is SHA-1, 6 digits.
-    CCard* cafe = AddCard(cards, {.code = 6, .name = "Caf\xE9"});
+    Card* cafe = AddCard(cards, {.code = 6, .name = "Caf\xE9"});
     cafe->SetOtpUri(kRfcSecret);
 
     cli::CardCodeAnswer got = cli::CardOneTimeCode(*bank, 1111111109);
@@ -33,7 +33,7 @@ TEST(CardOneTimeCode, PrintsTheCodeOfTheCard) {
 }
 
 TEST(CardOneTimeCode, SaysWhyThereIsNoCode) {
-    CCardCollection cards;
+    CardCollection cards;
     struct Case {
         const char* name;
         const char* secret;
@@ -46,7 +46,7 @@ TEST(CardOneTimeCode, SaysWhyThereIsNoCode) {
         {"none", "", "the card \"none\" has no one-time code secret"},
     };
     for (const Case& c : cases) {
-        CCard* card = AddCard(cards, {.code = 0, .name = c.name});
+        Card* card = AddCard(cards, {.code = 0, .name = c.name});
         card->SetOtpUri(c.secret);
         const cli::CardCodeAnswer got = cli::CardOneTimeCode(*card, 59);
         EXPECT_EQ(got.status, 1) << c.name;

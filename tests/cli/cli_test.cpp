@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "core/cards/card_collection.h"
-#include "core/document/file_with_user.h"
+#include "core/document/interactive_file_io.h"
 #include "core/file/data_file.h"
 #include "core/file/file_lock.h"
 #include "core/file/safe_file.h"
@@ -51,7 +51,7 @@ protected:
     // A data file written by the core writer, the way the desktop program saves.
     fs::path MakeFile(const std::string& name, const std::vector<CardFields>& specs,
                       const std::string& password = "") {
-        CCardCollection cards;
+        CardCollection cards;
         for (const CardFields& s : specs)
             AddCard(cards, s);
         FileCipherState state;
@@ -266,7 +266,7 @@ TEST_F(CliTest, LsAndSearchSortByNameAndMaskPasswords) {
 
 TEST_F(CliTest, ExportWritesTheSameBytesAsTheDesktopProgram) {
     const fs::path file = MakeFile("cards.tse", kCards, "correct horse");
-    CCardCollection cards;
+    CardCollection cards;
     for (const CardFields& s : kCards)
         AddCard(cards, s);
     const std::string expected = ExportCardsAsText(cards);
@@ -700,11 +700,11 @@ TEST_F(CliTest, AChangedSealedFileIsNotBlamedOnThePassword) {
 }
 
 TEST_F(CliTest, InfoCountsTheRecycleBinTombstonesAndEarlierVersionsOfASealedFile) {
-    CCardCollection cards;
-    CCard* bank = testing::AddCard(cards, {.code = 4, .name = "Bank", .password = "now"});
-    CCard earlier = *bank;
+    CardCollection cards;
+    Card* bank = testing::AddCard(cards, {.code = 4, .name = "Bank", .password = "now"});
+    Card earlier = *bank;
     bank->SetHistory({earlier, earlier, earlier});
-    CCard* old = cards.Adopt(testing::MakeCard({.code = 0, .name = "old"}));
+    Card* old = cards.Adopt(testing::MakeCard({.code = 0, .name = "old"}));
     old->SetRecycledMs(1);
     old->SetHistory({earlier});
     cards.RecycleBin().AddCard(old);

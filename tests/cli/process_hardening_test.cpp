@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "core/cards/card_collection.h"
-#include "core/document/file_with_user.h"
+#include "core/document/interactive_file_io.h"
 #include "core/file/data_file.h"
 #include "core/platform/process_hardening.h"
 #include "support/card_fixtures.h"
@@ -170,7 +170,7 @@ TEST_F(ProgramHardening, AnOrdinaryProgramIsSeenAsDumpable) {
 }
 
 TEST_F(ProgramHardening, TheCommandLineProgramIsShieldedWhileItAsksForThePassword) {
-    CCardCollection cards;
+    CardCollection cards;
     testing::AddCard(cards, testing::CardFields{.code = 0, .name = "Bank", .password = "pin"});
     FileCipherState state;
     state.encryptOnSave = true;

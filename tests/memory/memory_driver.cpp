@@ -37,14 +37,14 @@
 #include "core/cards/categories.h"
 #include "core/commands/command_ids.h"
 #include "core/platform/process_hardening.h"
-#include "gui/app/child_frame.h"
-#include "gui/app/main_frame.h"
+#include "gui/app/document_window.h"
+#include "gui/app/main_window.h"
 #include "gui/app/tessaline_app.h"
-#include "gui/document/decrypt_password_dialog.h"
-#include "gui/document/tessaline_doc.h"
+#include "gui/document/card_document.h"
+#include "gui/document/open_password_dialog.h"
 #include "gui/text/text_wipe.h"
-#include "gui/views/card_dialog.h"
-#include "gui/views/tessaline_view.h"
+#include "gui/views/card_editor_dialog.h"
+#include "gui/views/card_list_view.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ void WhenShown(const std::string& step, std::function<void(T&)> answer) {
 
 class Driver : public QObject {
 public:
-    explicit Driver(CMainFrame& frame) : frame_(frame), input_(0, QSocketNotifier::Read) {
+    explicit Driver(MainWindow& frame) : frame_(frame), input_(0, QSocketNotifier::Read) {
         connect(&input_, &QSocketNotifier::activated, this, [this] { ReadInput(); });
     }
 
@@ -128,8 +128,8 @@ private:
         });
     }
 
-    CChildFrame* Child(const std::string& step) {
-        CChildFrame* child = frame_.ActiveChild();
+    DocumentWindow* Child(const std::string& step) {
+        DocumentWindow* child = frame_.ActiveChild();
         if (child == nullptr)
             Fail(step, "no document is open");
         return child;
@@ -147,7 +147,7 @@ private:
                 QString::fromStdString(command.substr(space + 1, second - space - 1));
             auto password = std::make_shared<QString>(QString::fromUtf8(
                 command.data() + second + 1, static_cast<qsizetype>(command.size() - second - 1)));
-            WhenShown<CDecryptPasswordDialog>(step, [password](CDecryptPasswordDialog& dialog) {
+            WhenShown<OpenPasswordDialog>(step, [password](OpenPasswordDialog& dialog) {
                 QTest::keyClicks(dialog.PasswordEdit(), *password);
                 WipeText(*password);
                 QTest::keyClick(dialog.PasswordEdit(), Qt::Key_Return);
@@ -160,11 +160,11 @@ private:
             if (Child(step)->View()->ItemCount() == 0)
                 Fail(step, "no card is listed");
         } else if (step == "edit-cancel") {
-            CTessalineNewView* view = Child(step)->View();
+            CardListView* view = Child(step)->View();
             view->List()->setCurrentIndex(view->List()->model()->index(0, 0));
             if (view->SelectedCard() == nullptr)
                 Fail(step, "no card could be selected");
-            WhenShown<CCardDialog>(step, [](CCardDialog& dialog) {
+            WhenShown<CardEditorDialog>(step, [](CardEditorDialog& dialog) {
                 Settle();
                 dialog.reject();
             });
@@ -177,14 +177,14 @@ private:
             });
             frame_.OnCommand(CommandId::PrintPreview);
         } else if (step == "lock") {
-            CChildFrame* child = Child(step);
+            DocumentWindow* child = Child(step);
             QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &frame_;
             QTest::keyClick(target, Qt::Key_L, Qt::ControlModifier);
             Settle(100);
             if (!child->Document().IsLocked())
                 Fail(step, "the document did not lock");
         } else if (step == "close") {
-            QPointer<CChildFrame> child = Child(step);
+            QPointer<DocumentWindow> child = Child(step);
             frame_.OnCommand(CommandId::FileClose);
             check_ = [child] { return child ? "the document is still open" : ""; };
         } else if (step == "quit") {
@@ -196,7 +196,7 @@ private:
         return step;
     }
 
-    CMainFrame& frame_;
+    MainWindow& frame_;
     QSocketNotifier input_;
     // What the step must have done, looked at once its effects have settled; empty: done.
     std::function<std::string()> check_;
@@ -209,14 +209,14 @@ private:
 int main(int argc, char** argv) {
     // As the program itself does before anything secret is read.
     HardenProcessAgainstDumps();
-    CTessalineApp app(argc, argv);
+    TessalineApp app(argc, argv);
     StartupOptions options;
     options.showSplash = false;
-    if (!app.InitInstance(options) || app.MainFrame() == nullptr)
+    if (!app.InitInstance(options) || app.Window() == nullptr)
         return 1;
-    app.MainFrame()->show();
+    app.Window()->show();
     Settle();
-    Driver driver(*app.MainFrame());
+    Driver driver(*app.Window());
     Say("ready");
-    return CTessalineApp::exec();
+    return TessalineApp::exec();
 }

@@ -22,8 +22,8 @@ struct CardFields {
     std::uint32_t recordId = 0;
 };
 
-inline CCard MakeCard(const CardFields& s) {
-    CCard c;
+inline Card MakeCard(const CardFields& s) {
+    Card c;
     c.SetCategory(static_cast<std::uint8_t>(s.code));
     c.SetName(s.name);
     c.SetAddress(s.address);
@@ -38,8 +38,8 @@ inline CCard MakeCard(const CardFields& s) {
 }
 
 // Adds the card to its category list, or to the deleted list when its deleted mark is set.
-inline CCard* AddCard(CCardCollection& cards, const CardFields& s) {
-    CCard* c = cards.Adopt(MakeCard(s));
+inline Card* AddCard(CardCollection& cards, const CardFields& s) {
+    Card* c = cards.Adopt(MakeCard(s));
     if (c->Deleted()) {
         cards.AddToDeletedList(c);
     } else {
@@ -49,9 +49,9 @@ inline CCard* AddCard(CCardCollection& cards, const CardFields& s) {
 }
 
 // Every card with its list, in file order (lists 0..14, then "deleted"), as comparable text.
-inline std::vector<std::string> Describe(const CCardCollection& cards) {
+inline std::vector<std::string> Describe(const CardCollection& cards) {
     std::vector<std::string> out;
-    auto one = [&](const std::string& list, const CCard* c) {
+    auto one = [&](const std::string& list, const Card* c) {
         out.push_back(list + "|" + std::to_string(c->Category()) + "|" + c->Name() + "|" +
                       c->Address() + "|" + c->UserId() + "|" + c->Password() + "|" + c->Note() +
                       "|a" + std::to_string(c->Attributes()) + "|s" +
@@ -59,10 +59,10 @@ inline std::vector<std::string> Describe(const CCardCollection& cards) {
                       "|r" + std::to_string(c->RecordId()));
     };
     for (int code = 0; code < kCategoryCount; ++code) {
-        for (const CCard* c : cards.List(code))
+        for (const Card* c : cards.List(code))
             one(std::to_string(code), c);
     }
-    for (const CCard* c : cards.DeletedList())
+    for (const Card* c : cards.DeletedList())
         one("deleted", c);
     return out;
 }

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/cards/card_collection.h"
-#include "core/document/file_with_user.h"
+#include "core/document/interactive_file_io.h"
 #include "core/file/data_file.h"
 #include "core/platform/profile.h"
 #include "core/prefs/date_format.h"
@@ -23,7 +23,7 @@ namespace tessaline::testing {
 
 // The bytes of a data file holding cards, written as state says; the test fails when the
 // writer refuses them or has anything to tell the user.
-inline std::vector<std::uint8_t> WrittenBytes(const CCardCollection& cards, FileCipherState state) {
+inline std::vector<std::uint8_t> WrittenBytes(const CardCollection& cards, FileCipherState state) {
     WriteResult written = BuildDataFile(cards, state);
     EXPECT_TRUE(written.bytes.has_value());
     EXPECT_TRUE(written.messages.empty());
@@ -36,7 +36,7 @@ template <typename User = ScriptedAnswers>
 struct OpenedFile {
     User ui;
     ReadResult result;
-    CCardCollection& cards = *result.cards;
+    CardCollection& cards = *result.cards;
     FileCipherState& state = result.state;
 
     // Reads bytes as the file named title; passwords answer the password prompts in turn

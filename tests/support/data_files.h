@@ -90,7 +90,7 @@ inline FileCipherState CipherFor(const std::string& password) {
 // Writes a data file holding cards, stored as state says; false when it could not.
 inline bool WriteDataFile(const std::filesystem::path& path, const std::vector<CardFields>& cards,
                           FileCipherState state) {
-    CCardCollection collection;
+    CardCollection collection;
     for (const CardFields& c : cards)
         AddCard(collection, c);
     const WriteResult written = BuildDataFile(collection, state);

@@ -3,12 +3,12 @@
 
 #include <QStringList>
 
-#include "gui/views/tessaline_view.h"
+#include "gui/views/card_list_view.h"
 
 namespace tessaline::testing {
 
 // The names in the list's first column, top to bottom, as the user reads them.
-inline QStringList ListedNames(CTessalineNewView& view) {
+inline QStringList ListedNames(CardListView& view) {
     QStringList out;
     for (int r = 0; r < view.ItemCount(); ++r)
         out << view.List()->model()->index(r, 0).data().toString();

@@ -4,14 +4,14 @@
 #include <string>
 
 #include "core/cards/card.h"
+#include "gui/views/card_list_view.h"
 #include "gui/views/card_table_model.h"
-#include "gui/views/tessaline_view.h"
 
 namespace tessaline::testing {
 
 // The first card the list shows with exactly that name (stored bytes), or null.
-inline CCard* CardNamed(CTessalineNewView& view, const std::string& name) {
-    for (CCard* card : view.Model()->Rows()) {
+inline Card* CardNamed(CardListView& view, const std::string& name) {
+    for (Card* card : view.Model()->Rows()) {
         if (card->Name() == name)
             return card;
     }

@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "core/platform/profile.h"
-#include "gui/app/frame_all_commands.h"
-#include "gui/app/main_frame.h"
+#include "gui/app/all_command_groups.h"
+#include "gui/app/main_window.h"
 #include "support/qt_data_files.h"
 #include "support/qt_dialog_driver.h"
 #include "support/qt_scripted_answers.h"
@@ -24,14 +24,14 @@ struct WiredFrame {
     ScriptedAnswers ui;
     MemoryProfile profile;
     QTemporaryDir browserProfile;
-    std::unique_ptr<CMainFrame> frame;
+    std::unique_ptr<MainWindow> frame;
     // What Card > Open Address handed the desktop's browser (nothing is started).
     QStringList openedAddresses;
 
     WiredFrame() {
         profile.WriteText("Internet Preferences", "Explorer File Path", kNoProgram);
         profile.WriteText("Internet Preferences", "Netscape File Path", kNoProgram);
-        frame = std::make_unique<CMainFrame>(ui, profile);
+        frame = std::make_unique<MainWindow>(ui, profile);
         WireFrameCommands(*frame, ui, profile,
                           FrameCommandOptions{browserProfile.path() + QStringLiteral("/browser"),
                                               [this](const QString& address) {
@@ -39,8 +39,8 @@ struct WiredFrame {
                                                   return true;
                                               }});
     }
-    CMainFrame& operator*() { return *frame; }
-    CMainFrame* operator->() { return frame.get(); }
+    MainWindow& operator*() { return *frame; }
+    MainWindow* operator->() { return frame.get(); }
     // Whether a command can be chosen now, as its menu entry or button shows it.
     bool Enabled(CommandId command) {
         frame->UpdateCommandState();
@@ -48,7 +48,7 @@ struct WiredFrame {
     }
     // Shows the window and opens path in it, as a user who starts the program and picks
     // the file; nullptr when it did not open.
-    CChildFrame* ShowAndOpen(const QString& path) {
+    DocumentWindow* ShowAndOpen(const QString& path) {
         frame->show();
         if (!QTest::qWaitForWindowActive(frame.get()))
             return nullptr;

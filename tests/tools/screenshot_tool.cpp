@@ -12,13 +12,13 @@
 #include <QTimer>
 
 #include "core/app/startup.h"
-#include "gui/app/main_frame.h"
+#include "gui/app/main_window.h"
 #include "gui/app/tessaline_app.h"
 
 int main(int argc, char** argv) {
     using namespace tessaline;
-    CTessalineApp app(argc, argv);
-    const QStringList args = CTessalineApp::arguments();
+    TessalineApp app(argc, argv);
+    const QStringList args = TessalineApp::arguments();
     if (args.size() < 2 || args.size() > 3) {
         std::fputs("usage: tessaline-screenshot OUT.png [DATA-FILE]\n", stderr);
         return 2;
@@ -34,8 +34,8 @@ int main(int argc, char** argv) {
         QPixmap picture;
         if (QScreen* screen = QGuiApplication::primaryScreen())
             picture = screen->grabWindow(0);
-        if (picture.isNull() && app.MainFrame())
-            picture = app.MainFrame()->grab();
+        if (picture.isNull() && app.Window())
+            picture = app.Window()->grab();
         const bool saved = picture.save(out);
         if (!saved)
             std::fprintf(stderr, "tessaline-screenshot: could not save %s\n", qPrintable(out));
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     options.showSplash = false;
     if (!app.InitInstance(options))
         return 1;
-    if (!data.isEmpty() && app.MainFrame())
-        app.MainFrame()->OpenDocumentFile(data);
-    return CTessalineApp::exec();
+    if (!data.isEmpty() && app.Window())
+        app.Window()->OpenDocumentFile(data);
+    return TessalineApp::exec();
 }

@@ -1,7 +1,7 @@
 #include "core/app/startup.h"
 
 #include "core/platform/profile.h"
-#include "core/prefs/frame_keys.h"
+#include "core/prefs/settings.h"
 
 namespace tessaline {
 
@@ -53,16 +53,15 @@ bool RunStartup(const StartupOptions& options, IStartupSteps& steps, IProfile& p
     if (!steps.InitializeDde())
         return false;
     steps.LoadProfileSettings();
-    if (!steps.CreateMainFrame())
+    if (!steps.CreateMainWindow())
         return false;
     steps.ShowMainWindow();
     steps.LoadApplicationPaths();
-    if (profile.GetInt(prefs::kGeneralSection, prefs::kBrowsersDetected, 0) != 1 &&
-        steps.DetectWebBrowsers())
-        profile.WriteInt(prefs::kGeneralSection, prefs::kBrowsersDetected, 1);
+    if (!prefs::BrowsersDetected.IsOn(profile) && steps.DetectWebBrowsers())
+        prefs::BrowsersDetected.Set(profile, 1);
     steps.RunStartupLaunches();
     steps.ShowSplash();
-    if (profile.GetInt(prefs::kStartUpSection, prefs::kCheckOpenFiles, 0) == 1)
+    if (prefs::CheckOpenFiles.IsOn(profile))
         steps.OpenMostRecentFile();
     if (!options.files.empty())
         steps.OpenFiles(options.files);

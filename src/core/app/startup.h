@@ -28,7 +28,7 @@ public:
     virtual ~IStartupSteps() = default;
     virtual bool InitializeDde() = 0;        // false: the program ends
     virtual void LoadProfileSettings() = 0;  // the recent-file list
-    virtual bool CreateMainFrame() = 0;      // with its bars; false: the program ends
+    virtual bool CreateMainWindow() = 0;     // with its bars; false: the program ends
     virtual void ShowMainWindow() = 0;
     virtual void LoadApplicationPaths() = 0;
     virtual bool DetectWebBrowsers() = 0;  // true once the browsers were looked for

@@ -43,12 +43,11 @@ std::optional<ColumnWidths> ParseColumnWidths(const std::string& text) {
 }
 
 ColumnWidths LoadColumnWidths(const IProfile& profile, const ColumnWidths& fallback) {
-    return ParseColumnWidths(profile.GetText(prefs::kSettingsSection, prefs::kColumnWidths, ""))
-        .value_or(fallback);
+    return ParseColumnWidths(prefs::ColumnWidthsSetting.Get(profile)).value_or(fallback);
 }
 
 void SaveColumnWidths(IProfile& profile, const ColumnWidths& widths) {
-    profile.WriteText(prefs::kSettingsSection, prefs::kColumnWidths, FormatColumnWidths(widths));
+    prefs::ColumnWidthsSetting.Set(profile, FormatColumnWidths(widths));
 }
 
 std::string FrameTitle(const std::string& documentTitle) {

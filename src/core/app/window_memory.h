@@ -7,15 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "core/prefs/settings.h"
+
 namespace tessaline {
 
 class IProfile;
-
-namespace prefs {
-inline constexpr const char* kSettingsSection = "Settings";
-inline constexpr const char* kWindowGeometry = "Window Geometry";  // text, the window's own
-inline constexpr const char* kColumnWidths = "Column Widths";      // text, "120,100,..."
-}  // namespace prefs
 
 inline constexpr int kRememberedColumnCount = 7;
 inline constexpr int kMinColumnWidth = 8;

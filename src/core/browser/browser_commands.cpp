@@ -13,13 +13,13 @@
 #include "core/cards/card_collection.h"
 #include "core/platform/profile.h"
 #include "core/platform/user_answers.h"
-#include "core/prefs/profile_keys.h"
+#include "core/prefs/settings.h"
 
 namespace tessaline {
 
-const std::vector<std::string> kExplorerProgramNames = {"chromium", "chromium-browser",
-                                                        "google-chrome", "google-chrome-stable"};
-const std::vector<std::string> kNetscapeProgramNames = {"firefox", "firefox-esr"};
+const std::vector<std::string> kAutomationBrowserProgramNames = {
+    "chromium", "chromium-browser", "google-chrome", "google-chrome-stable"};
+const std::vector<std::string> kCommandLineBrowserProgramNames = {"firefox", "firefox-esr"};
 
 namespace {
 
@@ -64,17 +64,14 @@ std::string FindProgramOnPath(const std::vector<std::string>& names,
 }
 
 ApplicationPaths LoadApplicationPaths(const IProfile& profile) {
-    auto text = [&](const char* name) {
-        return profile.GetText(prefs::kInternetSection, name, "");
-    };
     ApplicationPaths p;
-    p.netscape = text(prefs::kNetscapeFilePath);
-    p.explorer = text(prefs::kExplorerFilePath);
-    p.mail = text(prefs::kMailProgFilePath);
-    p.news = text(prefs::kNewsProgFilePath);
-    p.help = text(prefs::kHelpProgFilePath);
-    p.ftp = text(prefs::kFtpFilePath);
-    p.telnet = text(prefs::kTelnetFilePath);
+    p.commandLineBrowser = prefs::CommandLineBrowserPath.Get(profile);
+    p.automationBrowser = prefs::AutomationBrowserPath.Get(profile);
+    p.mail = prefs::MailProgramPath.Get(profile);
+    p.news = prefs::NewsProgramPath.Get(profile);
+    p.help = prefs::HelpReaderPath.Get(profile);
+    p.ftp = prefs::FtpProgramPath.Get(profile);
+    p.telnet = prefs::TelnetProgramPath.Get(profile);
     return p;
 }
 
@@ -88,10 +85,10 @@ std::string PageNotLoadedText(std::string_view address, std::string_view reason)
 void OpenAddressInBrowser(const std::string& address, IBrowserAutomation& automation,
                           IDdeBrowser& dde) {
     // A page the browser could not load still shows there, as its error page.
-    if (automation.NavigateRunningExplorer(address, false).Shown())
+    if (automation.NavigateAutomationBrowser(address, false).Shown())
         return;
-    automation.StartExplorerAtHome();
-    if (automation.NavigateRunningExplorer(address, false).Shown())
+    automation.StartAutomationBrowserAtHome();
+    if (automation.NavigateAutomationBrowser(address, false).Shown())
         return;
     dde.OpenURL(address, false);
 }
@@ -101,13 +98,13 @@ BrowserCommands::BrowserCommands(IProfile& profile, IUserAnswers& ui, IProcessLa
     : profile_(profile), ui_(ui), launcher_(launcher), automation_(automation), dde_(dde) {}
 
 void BrowserCommands::LaunchWebBrowser() {
-    if (profile_.GetInt(prefs::kInternetSection, prefs::kChooseWebBrowser, 1) != 0) {
-        if (!automation_.StartExplorerAtHome())
-            ShowError(ui_, kMsgCouldNotStartExplorer);
+    if (prefs::ChooseWebBrowser.Get(profile_) != 0) {
+        if (!automation_.StartAutomationBrowserAtHome())
+            ShowError(ui_, kMsgCouldNotStartAutomationBrowser);
         return;
     }
-    if (!launcher_.StartCommandLine(paths_.netscape))
-        ShowError(ui_, kMsgCouldNotStartNetscape);
+    if (!launcher_.StartCommandLine(paths_.commandLineBrowser))
+        ShowError(ui_, kMsgCouldNotStartCommandLineBrowser);
 }
 
 void BrowserCommands::LaunchHelperApplication(const std::string& path) {
@@ -116,7 +113,7 @@ void BrowserCommands::LaunchHelperApplication(const std::string& path) {
 }
 
 void BrowserCommands::LaunchHelpReader() {
-    paths_.help = profile_.GetText(prefs::kInternetSection, prefs::kHelpProgFilePath, "");
+    paths_.help = prefs::HelpReaderPath.Get(profile_);
     if (paths_.help.empty()) {
         ui_.Message(MessageRequest{kMsgHelpReaderMissing, MsgCaption::Application, MsgIcon::None,
                                    MsgButtons::Ok});
@@ -134,36 +131,34 @@ void BrowserCommands::OpenHomePage() {
 }
 
 void BrowserCommands::RunStartupLaunches() {
-    auto wanted = [&](const char* name) {
-        return profile_.GetInt(prefs::kStartUpSection, name, 0) == 1;
-    };
-    if (wanted(prefs::kStartMailProgram))
+    auto wanted = [&](const prefs::IntSetting& launch) { return launch.IsOn(profile_); };
+    if (wanted(prefs::LaunchMailProgram))
         LaunchHelperApplication(paths_.mail);
-    if (wanted(prefs::kLaunchWebBrowser))
+    if (wanted(prefs::LaunchWebBrowser))
         LaunchWebBrowser();
-    if (wanted(prefs::kLaunchFtp))
+    if (wanted(prefs::LaunchFtp))
         LaunchHelperApplication(paths_.ftp);
-    if (wanted(prefs::kLaunchTelNet))
+    if (wanted(prefs::LaunchTelnet))
         LaunchHelperApplication(paths_.telnet);
-    if (wanted(prefs::kLaunchNewsReader))
+    if (wanted(prefs::LaunchNewsReader))
         LaunchHelperApplication(paths_.news);
 }
 
 bool BrowserCommands::DetectWebBrowsers(std::string_view pathVariable) {
-    paths_.explorer.clear();
-    paths_.netscape.clear();
+    paths_.automationBrowser.clear();
+    paths_.commandLineBrowser.clear();
     paths_.help.clear();
-    paths_.explorer = FindProgramOnPath(kExplorerProgramNames, pathVariable);
-    paths_.netscape = FindProgramOnPath(kNetscapeProgramNames, pathVariable);
-    if (paths_.explorer.empty() && paths_.netscape.empty())
+    paths_.automationBrowser = FindProgramOnPath(kAutomationBrowserProgramNames, pathVariable);
+    paths_.commandLineBrowser = FindProgramOnPath(kCommandLineBrowserProgramNames, pathVariable);
+    if (paths_.automationBrowser.empty() && paths_.commandLineBrowser.empty())
         ShowError(ui_, kMsgNoWebBrowsers);
-    profile_.WriteText(prefs::kInternetSection, prefs::kExplorerFilePath, paths_.explorer);
-    profile_.WriteText(prefs::kInternetSection, prefs::kNetscapeFilePath, paths_.netscape);
-    profile_.WriteInt(prefs::kInternetSection, prefs::kChooseWebBrowser, 1);
+    prefs::AutomationBrowserPath.Set(profile_, paths_.automationBrowser);
+    prefs::CommandLineBrowserPath.Set(profile_, paths_.commandLineBrowser);
+    prefs::ChooseWebBrowser.Set(profile_, 1);
     return true;
 }
 
-std::string BrowserCommands::LoadWebPage(const CCard* card) {
+std::string BrowserCommands::LoadWebPage(const Card* card) {
     if (!card || card->Address().empty())
         return {};
     const bool newWindow = card->NewBrowserWindow();
@@ -180,7 +175,7 @@ std::string BrowserCommands::LoadWebPage(const CCard* card) {
         automaticLogin
             ? automation_.NavigateWithLogin(address, newWindow, card->UserId(), card->Password())
         : hasLogin ? automation_.NavigateAndWait(address, newWindow)
-                   : automation_.NavigateRunningExplorer(address, newWindow);
+                   : automation_.NavigateAutomationBrowser(address, newWindow);
     switch (navigation.result) {
         case Navigation::Result::NoBrowser:
             // DDE knows only the composed address.
@@ -200,11 +195,9 @@ std::string BrowserCommands::TypedPagePassword() {
     return automation_.ReadLoginForm(true).password;
 }
 
-std::string BrowserCommands::FillCard(const CCard& card, int waitForFormMs) {
-    LoginFillRequest request{
-        card.Address(), card.UserId(), card.Password(),
-        card.AutomaticAccess() && profile_.GetInt(prefs::kGeneralSection, prefs::kSubmitLoginForms,
-                                                  prefs::kSubmitLoginFormsDefault) == 1};
+std::string BrowserCommands::FillCard(const Card& card, int waitForFormMs) {
+    LoginFillRequest request{card.Address(), card.UserId(), card.Password(),
+                             card.AutomaticAccess() && prefs::SubmitLoginForms.IsOn(profile_)};
     request.waitForFormMs = waitForFormMs;
     pending_.Clear();
     const LoginFillReport report = automation_.FillLoginForm(request);
@@ -221,7 +214,7 @@ bool BrowserCommands::LoginPending() const {
 
 std::string BrowserCommands::FillPendingLogin() {
     std::string page;
-    if (!pending_.Waiting(NowMs()) || !automation_.GetRunningExplorerURL(page))
+    if (!pending_.Waiting(NowMs()) || !automation_.AutomationBrowserAddress(page))
         return {};
     const LoginFillRequest* request = pending_.ForPage(page, NowMs());
     if (!request)
@@ -233,19 +226,19 @@ std::string BrowserCommands::FillPendingLogin() {
     return LoginFillStatusText(report);
 }
 
-std::string BrowserCommands::FillLogin(const CCardCollection* cards, const CCard* selected) {
+std::string BrowserCommands::FillLogin(const CardCollection* cards, const Card* selected) {
     std::string page;
-    if (!automation_.GetRunningExplorerURL(page))
+    if (!automation_.AutomationBrowserAddress(page))
         return kStatusNoBrowserPage;
     if (selected && CheckLoginOrigin(selected->Address(), page) == LoginOriginCheck::Match)
         return FillCard(*selected, 0);
-    const std::vector<CCard*> matching = cards ? CardsForPage(*cards, page) : std::vector<CCard*>{};
+    const std::vector<Card*> matching = cards ? CardsForPage(*cards, page) : std::vector<Card*>{};
     if (matching.empty())
         return kStatusNoCardForPage;
     if (matching.size() == 1)
         return FillCard(*matching.front(), 0);
     std::vector<std::string> entries;
-    for (const CCard* card : matching)
+    for (const Card* card : matching)
         entries.push_back(card->UserId().empty() ? card->Name()
                                                  : card->Name() + " (" + card->UserId() + ")");
     const std::optional<std::size_t> chosen =
@@ -257,8 +250,8 @@ std::string BrowserCommands::FillLogin(const CCardCollection* cards, const CCard
 
 WebPageInfo BrowserCommands::GetWebPage() {
     WebPageInfo page;
-    const bool haveAddress = automation_.GetRunningExplorerURL(page.address);
-    const bool haveTitle = automation_.GetRunningExplorerTitle(page.title);
+    const bool haveAddress = automation_.AutomationBrowserAddress(page.address);
+    const bool haveTitle = automation_.AutomationBrowserTitle(page.title);
     if (!haveAddress || !haveTitle) {
         page = WebPageInfo{};
         dde_.GetWindowInfo(page.address, page.title);

@@ -14,33 +14,15 @@
 
 namespace tessaline {
 
-class CCard;
-class CCardCollection;
+class Card;
+class CardCollection;
 class IProfile;
 class IUserAnswers;
 
-// Value names of the settings these commands read and write.
-namespace prefs {
-// Section "Internet Preferences"
-inline constexpr const char* kNetscapeFilePath = "Netscape File Path";
-inline constexpr const char* kExplorerFilePath = "Explorer File Path";
-inline constexpr const char* kMailProgFilePath = "MailProg File Path";
-inline constexpr const char* kNewsProgFilePath = "NewsProg File Path";
-inline constexpr const char* kHelpProgFilePath = "HelpProg File Path";
-inline constexpr const char* kFtpFilePath = "FTP File Path";
-inline constexpr const char* kTelnetFilePath = "Telnet File Path";
-inline constexpr const char* kChooseWebBrowser = "Choose Web Browser";  // int, default 1
-// Section "Start Up Preferences", each int default 0; only 1 starts the program.
-inline constexpr const char* kStartMailProgram = "Print Notes";
-inline constexpr const char* kLaunchWebBrowser = "Launch Web Browser";
-inline constexpr const char* kLaunchFtp = "Launch FTP";
-inline constexpr const char* kLaunchTelNet = "Launch Tel Net";
-inline constexpr const char* kLaunchNewsReader = "Launch News Reader";
-}  // namespace prefs
-
 // Messages
-inline constexpr const char* kMsgCouldNotStartExplorer = "Could not start Internet Explorer";
-inline constexpr const char* kMsgCouldNotStartNetscape =
+inline constexpr const char* kMsgCouldNotStartAutomationBrowser =
+    "Could not start Internet Explorer";
+inline constexpr const char* kMsgCouldNotStartCommandLineBrowser =
     "Could not start Netscape Navigator,application not found,please install.";
 inline constexpr const char* kMsgHelpReaderMissing =
     "Acrobat Help Reader not installed, or path not set, go to preferences - path settings.";
@@ -64,8 +46,8 @@ inline constexpr const char* kFillLoginCaption = "Fill Login";
 inline constexpr const char* kFillLoginPrompt = "Several cards match this page. Fill in:";
 
 // The program names looked for on PATH, in order, for the two browser roles.
-extern const std::vector<std::string> kExplorerProgramNames;
-extern const std::vector<std::string> kNetscapeProgramNames;
+extern const std::vector<std::string> kAutomationBrowserProgramNames;
+extern const std::vector<std::string> kCommandLineBrowserProgramNames;
 
 // The full file name of the first of `names` that is an executable file in one of the
 // folders of `pathVariable` (":"-separated, as $PATH), or "" when none is.
@@ -73,7 +55,7 @@ std::string FindProgramOnPath(const std::vector<std::string>& names, std::string
 
 // The paths the main window copies from the settings once at start-up.
 struct ApplicationPaths {
-    std::string netscape, explorer, mail, news, help, ftp, telnet;
+    std::string commandLineBrowser, automationBrowser, mail, news, help, ftp, telnet;
 };
 ApplicationPaths LoadApplicationPaths(const IProfile& profile);
 
@@ -121,12 +103,12 @@ public:
     // page's login form; what came of that is given as a status-bar text ("" when
     // nothing was filled), as is an address the browser could not load and a site that
     // refused the card's HTTP login.
-    std::string LoadWebPage(const CCard* card);
+    std::string LoadWebPage(const Card* card);
     // Fill Login: fills a card's login into the page the automation browser shows. The
     // selected card, when its address matches the page; otherwise the one card of
     // `cards` that matches, or the one the user picks when several do. Gives the
     // status-bar text ("" when the user cancelled the choice).
-    std::string FillLogin(const CCardCollection* cards, const CCard* selected);
+    std::string FillLogin(const CardCollection* cards, const Card* selected);
     // The page the browser shows, its address without user ID and password; empty texts
     // where nothing answers.
     WebPageInfo GetWebPage();
@@ -148,7 +130,7 @@ public:
 private:
     // Fills the card into the page shown, waiting up to `waitForFormMs` for its login
     // form; the status-bar text.
-    std::string FillCard(const CCard& card, int waitForFormMs);
+    std::string FillCard(const Card& card, int waitForFormMs);
 
     IProfile& profile_;
     IUserAnswers& ui_;

@@ -85,7 +85,7 @@ struct Navigation {
 class IBrowserAutomation {
 public:
     virtual ~IBrowserAutomation() = default;
-    virtual Navigation NavigateRunningExplorer(const std::string& address, bool newWindow) = 0;
+    virtual Navigation NavigateAutomationBrowser(const std::string& address, bool newWindow) = 0;
     // Opens `address` (which holds no credentials) and answers the site's HTTP
     // authentication challenge for that address's origin with the user ID and password,
     // once: the password never becomes part of an address. A second challenge of that
@@ -93,11 +93,11 @@ public:
     virtual Navigation NavigateWithLogin(const std::string& address, bool newWindow,
                                          const std::string& userId,
                                          const std::string& password) = 0;
-    // Opens `address` as NavigateRunningExplorer does and waits until the page has loaded.
+    // Opens `address` as NavigateAutomationBrowser does and waits until the page has loaded.
     virtual Navigation NavigateAndWait(const std::string& address, bool newWindow) = 0;
-    virtual bool StartExplorerAtHome() = 0;
-    virtual bool GetRunningExplorerURL(std::string& address) = 0;
-    virtual bool GetRunningExplorerTitle(std::string& title) = 0;
+    virtual bool StartAutomationBrowserAtHome() = 0;
+    virtual bool AutomationBrowserAddress(std::string& address) = 0;
+    virtual bool AutomationBrowserTitle(std::string& title) = 0;
     // Fills the login form of the page shown (its top document, else a frame of the
     // same origin) when the origin rule lets the card's address into that page.
     virtual LoginFillReport FillLoginForm(const LoginFillRequest& request) = 0;

@@ -66,11 +66,11 @@ std::size_t SchemePrefixLength(std::string_view address) {
     return i + 3;
 }
 
-bool UsesAutomaticLogin(const CCard& card) {
+bool UsesAutomaticLogin(const Card& card) {
     return card.Category() != kWwwFormsCategory && card.AutomaticAccess();
 }
 
-std::string ComposeCardAddress(const CCard& card) {
+std::string ComposeCardAddress(const Card& card) {
     const std::string& address = card.Address();
     if (!UsesAutomaticLogin(card))
         return address;

@@ -7,7 +7,7 @@
 
 namespace tessaline {
 
-class CCard;
+class Card;
 
 // Every byte outside the unreserved set (letters, digits, "-", ".", "_", "~") becomes
 // "%XX", so a credential can never end the user-info part of an address early.
@@ -23,11 +23,11 @@ std::size_t SchemePrefixLength(std::string_view address);
 // "ftp://" or "telnet://" by its first character "f" or "t" (lower case only), and
 // "http://" for any other: credentials are never written where the browser would read
 // them as the scheme.
-std::string ComposeCardAddress(const CCard& card);
+std::string ComposeCardAddress(const Card& card);
 
 // Whether Load Web Page logs in with the card's user ID and password: Automatic Access
 // set, and the card is not a "WWW Forms" card.
-bool UsesAutomaticLogin(const CCard& card);
+bool UsesAutomaticLogin(const Card& card);
 
 // The address the automation browser is given for `address`: unchanged when it names a
 // scheme ("https://…", "about:blank", "mailto:…"); otherwise a web address with the

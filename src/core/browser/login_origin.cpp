@@ -168,10 +168,10 @@ std::string LoginOriginRefusalText(LoginOriginCheck check) {
     return {};
 }
 
-std::vector<CCard*> CardsForPage(const CCardCollection& cards, std::string_view pageAddress) {
-    std::vector<CCard*> found;
+std::vector<Card*> CardsForPage(const CardCollection& cards, std::string_view pageAddress) {
+    std::vector<Card*> found;
     for (int code = 0; code < kCategoryCount; ++code)
-        for (CCard* card : cards.List(code))
+        for (Card* card : cards.List(code))
             if (card && !card->Deleted() &&
                 CheckLoginOrigin(card->Address(), pageAddress) == LoginOriginCheck::Match)
                 found.push_back(card);

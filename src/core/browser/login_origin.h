@@ -10,8 +10,8 @@
 
 namespace tessaline {
 
-class CCard;
-class CCardCollection;
+class Card;
+class CardCollection;
 
 // Scheme, host and port of a web address, all lower case; port -1 when the address
 // names none or names its scheme's default port (":80" for http, ":443" for https), so
@@ -59,6 +59,6 @@ std::string LoginOriginRefusalText(LoginOriginCheck check);
 
 // The cards of the fifteen category lists whose address the rule lets into the page at
 // `pageAddress`, in category order, then list order.
-std::vector<CCard*> CardsForPage(const CCardCollection& cards, std::string_view pageAddress);
+std::vector<Card*> CardsForPage(const CardCollection& cards, std::string_view pageAddress);
 
 }  // namespace tessaline

@@ -33,7 +33,7 @@ struct CustomField {
     friend bool operator==(const CustomField&, const CustomField&) = default;
 };
 
-class CCard {
+class Card {
 public:
     // Bits of the attribute byte.
     static constexpr std::uint8_t kNewBrowserWindowBit = 1;
@@ -100,9 +100,9 @@ public:
 
     // The earlier versions of the card, oldest first; each is complete but has no
     // history of its own.
-    const std::vector<CCard>& History() const { return history_; }
-    std::vector<CCard>& MutableHistory() { return history_; }
-    void SetHistory(std::vector<CCard> v) { history_ = std::move(v); }
+    const std::vector<Card>& History() const { return history_; }
+    std::vector<Card>& MutableHistory() { return history_; }
+    void SetHistory(std::vector<Card> v) { history_ = std::move(v); }
 
     // Entries of the card's record in the second sealed layout that this version does not
     // know, kept as the encoded bytes read and written back unchanged.
@@ -142,7 +142,7 @@ public:
             f(field.name);
             f(field.value);
         }
-        for (CCard& version : history_)
+        for (Card& version : history_)
             version.ForEachText(f);
     }
 
@@ -167,7 +167,7 @@ private:
     std::string otpUri_;
     std::vector<CustomField> customFields_;
     std::int64_t recycledMs_ = 0;
-    std::vector<CCard> history_;
+    std::vector<Card> history_;
     std::string unknownEntries_;
 };
 

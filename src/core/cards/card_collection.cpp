@@ -22,7 +22,7 @@ bool ContainsFolded(const std::string& bytes, std::u32string_view foldedText,
            field.end();
 }
 
-bool Matches(const CCard& card, std::u32string_view foldedText, bool withPasswords,
+bool Matches(const Card& card, std::u32string_view foldedText, bool withPasswords,
              std::u32string& field) {
     if (ContainsFolded(card.Name(), foldedText, field) ||
         ContainsFolded(card.Address(), foldedText, field) ||
@@ -45,11 +45,11 @@ bool Matches(const CCard& card, std::u32string_view foldedText, bool withPasswor
 
 }  // namespace
 
-CCardCollection::CCardCollection() {
+CardCollection::CardCollection() {
     for (int code = 0; code < kCategoryCount; ++code) {
         CategoryLabels labels;
         LabelsByCode(code, labels);
-        CCategoryList& list = List(code);
+        CategoryList& list = List(code);
         list.SetLabels(labels);
         // The first two and the last list have always carried no display name.
         if (code != kWwwSites && code != kWwwForms && code != kMiscellaneous) {
@@ -58,31 +58,31 @@ CCardCollection::CCardCollection() {
     }
 }
 
-CCard* CCardCollection::Adopt(CCard card) {
-    owned_.push_back(std::make_unique<CCard>(std::move(card)));
+Card* CardCollection::Adopt(Card card) {
+    owned_.push_back(std::make_unique<Card>(std::move(card)));
     return owned_.back().get();
 }
 
-void CCardCollection::AddCardToCategory(int code, CCard* card) {
+void CardCollection::AddCardToCategory(int code, Card* card) {
     if (ValidCode(code))
         List(code).AddCard(card);
 }
 
-void CCardCollection::RemoveCardFromCategory(int code, int position) {
+void CardCollection::RemoveCardFromCategory(int code, int position) {
     if (ValidCode(code))
         List(code).RemoveAt(position);
 }
 
-void CCardCollection::AddToDeletedList(CCard* card) {
+void CardCollection::AddToDeletedList(Card* card) {
     deleted_.AddCard(card);
 }
 
-void CCardCollection::SetDeletedMark(CCard* card) {
+void CardCollection::SetDeletedMark(Card* card) {
     if (card)
         card->SetDeleted(true);
 }
 
-void CCardCollection::DeleteCard(CCard* card) {
+void CardCollection::DeleteCard(Card* card) {
     if (!card)
         return;
     const int code = card->Category();
@@ -96,7 +96,7 @@ void CCardCollection::DeleteCard(CCard* card) {
     RemoveCardFromCategory(code, position);
 }
 
-void CCardCollection::ChangeCategory(CCard* card, int newCode) {
+void CardCollection::ChangeCategory(Card* card, int newCode) {
     if (!card || !ValidCode(newCode))
         return;
     const int oldCode = card->Category();
@@ -109,21 +109,21 @@ void CCardCollection::ChangeCategory(CCard* card, int newCode) {
     AddCardToCategory(newCode, card);
 }
 
-int CCardCollection::GatherAllCards() {
+int CardCollection::GatherAllCards() {
     for (int code : kGatherOrder) {
-        const CCategoryList& list = List(code);
+        const CategoryList& list = List(code);
         allCards_.insert(allCards_.end(), list.begin(), list.end());
     }
     return static_cast<int>(allCards_.size());
 }
 
-void CCardCollection::Search(std::string_view text, bool withPasswords) {
+void CardCollection::Search(std::string_view text, bool withPasswords) {
     searchResults_.Empty();
     std::u32string folded = FoldedStoredText(text);
     // One buffer for every field of every card; it held passwords, so it is wiped.
     std::u32string field;
     field.reserve(256);
-    VisitCardsFetchingAhead(allCards_, [&](CCard& card) {
+    VisitCardsFetchingAhead(allCards_, [&](Card& card) {
         if (Matches(card, folded, withPasswords, field))
             searchResults_.AddCard(&card);
         return true;
@@ -132,44 +132,44 @@ void CCardCollection::Search(std::string_view text, bool withPasswords) {
     WipeFolded(folded);
 }
 
-void CCardCollection::GatherAndSearch(std::string_view text, bool withPasswords) {
+void CardCollection::GatherAndSearch(std::string_view text, bool withPasswords) {
     EmptyAllCards();
     GatherAllCards();
     Search(text, withPasswords);
 }
 
-std::uint64_t CCardCollection::TotalStoredSize() const {
+std::uint64_t CardCollection::TotalStoredSize() const {
     std::uint64_t total = 0;
-    for (const CCategoryList& list : lists_) {
-        for (const CCard* card : list)
+    for (const CategoryList& list : lists_) {
+        for (const Card* card : list)
             total += card->StoredSize();
     }
-    for (const CCard* card : deleted_)
+    for (const Card* card : deleted_)
         total += card->StoredSize();
     return total;
 }
 
-std::uint64_t CCardCollection::KeptStoredSize() const {
+std::uint64_t CardCollection::KeptStoredSize() const {
     std::uint64_t total = 0;
-    for (const std::unique_ptr<CCard>& card : owned_)
+    for (const std::unique_ptr<Card>& card : owned_)
         total += card->StoredSize();
     return total;
 }
 
-int CCardCollection::LiveCardCount() const {
+int CardCollection::LiveCardCount() const {
     int n = 0;
-    for (const CCategoryList& list : lists_)
+    for (const CategoryList& list : lists_)
         n += list.Count();
     return n;
 }
 
-CCardCollection::~CCardCollection() {
+CardCollection::~CardCollection() {
     WipeCardTexts(*this);
 }
 
-void WipeCardTexts(CCardCollection& cards) {
+void WipeCardTexts(CardCollection& cards) {
     cards.ForEachOwnedCard(
-        [](CCard& card) { card.ForEachText([](std::string& text) { SecureWipe(text); }); });
+        [](Card& card) { card.ForEachText([](std::string& text) { SecureWipe(text); }); });
 }
 
 }  // namespace tessaline

@@ -26,37 +26,37 @@ struct Tombstone {
 // How many earlier versions a card keeps unless the file says otherwise.
 inline constexpr int kDefaultHistorySize = 10;
 
-class CCardCollection {
+class CardCollection {
 public:
-    CCardCollection();
+    CardCollection();
     // Wipes every card's texts where they lie before the memory is given back: a closed
     // document, a replaced one and a finished command leave no card behind.
-    ~CCardCollection();
-    CCardCollection(const CCardCollection&) = delete;
-    CCardCollection& operator=(const CCardCollection&) = delete;
+    ~CardCollection();
+    CardCollection(const CardCollection&) = delete;
+    CardCollection& operator=(const CardCollection&) = delete;
 
     // Takes a card into the collection's keeping and returns it; it is in no list yet.
-    CCard* Adopt(CCard card);
+    Card* Adopt(Card card);
 
     // Codes 0..14 append the card to that category's list; any other code does nothing.
-    void AddCardToCategory(int code, CCard* card);
+    void AddCardToCategory(int code, Card* card);
     // Codes 0..14 remove the card at that position of that category's list.
     void RemoveCardFromCategory(int code, int position);
-    void AddToDeletedList(CCard* card);
-    void SetDeletedMark(CCard* card);
+    void AddToDeletedList(Card* card);
+    void SetDeletedMark(Card* card);
 
     // Deletes a card: marks it, moves it to the deleted-card list and takes it out of
     // its own category list (found by the card itself, so it works whatever list the
     // user was looking at).
-    void DeleteCard(CCard* card);
+    void DeleteCard(Card* card);
     // Moves a card to another category (0..14), at the end of that list.
-    void ChangeCategory(CCard* card, int newCode);
+    void ChangeCategory(Card* card, int newCode);
 
     // Appends every card of the fifteen lists, in the gathering order, to the all-cards
     // array and returns its size. The caller empties the array first.
     int GatherAllCards();
     void EmptyAllCards() { allCards_.clear(); }
-    const std::vector<CCard*>& AllCards() const { return allCards_; }
+    const std::vector<Card*>& AllCards() const { return allCards_; }
     // Fills the search-result list with every card of the all-cards array that matches.
     // The search rule: the search text occurs in the name, address, user ID, note, a tag or
     // the value of a custom field that is not protected (and the password only with
@@ -84,17 +84,17 @@ public:
     // Calls f on every card the collection keeps, listed or not.
     template <typename F>
     void ForEachOwnedCard(F&& f) {
-        for (const std::unique_ptr<CCard>& card : owned_)
+        for (const std::unique_ptr<Card>& card : owned_)
             f(*card);
     }
 
-    CCategoryList& List(int code) { return lists_[static_cast<std::size_t>(code)]; }
-    const CCategoryList& List(int code) const { return lists_[static_cast<std::size_t>(code)]; }
-    CCategoryList& DeletedList() { return deleted_; }
-    const CCategoryList& DeletedList() const { return deleted_; }
+    CategoryList& List(int code) { return lists_[static_cast<std::size_t>(code)]; }
+    const CategoryList& List(int code) const { return lists_[static_cast<std::size_t>(code)]; }
+    CategoryList& DeletedList() { return deleted_; }
+    const CategoryList& DeletedList() const { return deleted_; }
     // The cards in the recycle bin, in the order they went there (each has RecycledMs()).
-    CCategoryList& RecycleBin() { return recycleBin_; }
-    const CCategoryList& RecycleBin() const { return recycleBin_; }
+    CategoryList& RecycleBin() { return recycleBin_; }
+    const CategoryList& RecycleBin() const { return recycleBin_; }
     std::vector<Tombstone>& Tombstones() { return tombstones_; }
     const std::vector<Tombstone>& Tombstones() const { return tombstones_; }
     // How many earlier versions each card keeps (0 = none): a setting of the file.
@@ -105,22 +105,22 @@ public:
     const std::string& UnknownEntries() const { return unknownEntries_; }
     void SetUnknownEntries(std::string v) { unknownEntries_ = std::move(v); }
 
-    CCategoryList& SearchResults() { return searchResults_; }
-    const CCategoryList& SearchResults() const { return searchResults_; }
+    CategoryList& SearchResults() { return searchResults_; }
+    const CategoryList& SearchResults() const { return searchResults_; }
 
 private:
-    std::vector<std::unique_ptr<CCard>> owned_;
-    std::array<CCategoryList, kCategoryCount> lists_;
-    CCategoryList deleted_;
-    CCategoryList searchResults_;
-    CCategoryList recycleBin_;
+    std::vector<std::unique_ptr<Card>> owned_;
+    std::array<CategoryList, kCategoryCount> lists_;
+    CategoryList deleted_;
+    CategoryList searchResults_;
+    CategoryList recycleBin_;
     std::vector<Tombstone> tombstones_;
     int historySize_ = kDefaultHistorySize;
     std::string unknownEntries_;
-    std::vector<CCard*> allCards_;
+    std::vector<Card*> allCards_;
 };
 
 // Clears every text of every card the collection keeps, where it lies in memory.
-void WipeCardTexts(CCardCollection& cards);
+void WipeCardTexts(CardCollection& cards);
 
 }  // namespace tessaline

@@ -26,7 +26,7 @@ std::uint32_t CardStampOfMs(std::int64_t ms) {
         std::clamp<std::int64_t>(seconds, 0, std::numeric_limits<std::uint32_t>::max()));
 }
 
-std::int64_t EffectiveModifiedMs(const CCard& card) {
+std::int64_t EffectiveModifiedMs(const Card& card) {
     const std::int64_t ms = card.ModifiedMs();
     if (ms != 0 && CardStampOfMs(ms) == card.ModificationTime())
         return ms;
@@ -36,17 +36,17 @@ std::int64_t EffectiveModifiedMs(const CCard& card) {
     return std::max(ms, fromStamp);
 }
 
-std::uint32_t LegacyStampOf(const CCard& card) {
+std::uint32_t LegacyStampOf(const Card& card) {
     return CardStampOfMs(EffectiveModifiedMs(card));
 }
 
-void TimesFromStamp(CCard& card) {
+void TimesFromStamp(Card& card) {
     const std::int64_t ms = MsOfCardStamp(card.ModificationTime());
     card.SetCreatedMs(ms);
     card.SetModifiedMs(ms);
 }
 
-void StampCardChanged(CCard& card, std::int64_t nowMs) {
+void StampCardChanged(Card& card, std::int64_t nowMs) {
     card.SetModifiedMs(nowMs);
     card.SetModificationTime(CardStampOfMs(nowMs));
 }

@@ -19,12 +19,12 @@ std::uint32_t CardStampOfMs(std::int64_t ms);
 // The card's modified time in milliseconds. When the stamp and the milliseconds disagree
 // (the card was changed by code that set only one of them), the later of the two: a
 // change is never dated before itself.
-std::int64_t EffectiveModifiedMs(const CCard& card);
+std::int64_t EffectiveModifiedMs(const Card& card);
 // The stamp an older layout stores for the card: from its modified time.
-std::uint32_t LegacyStampOf(const CCard& card);
+std::uint32_t LegacyStampOf(const Card& card);
 // A card read from an older layout: created and modified both from its stamp.
-void TimesFromStamp(CCard& card);
+void TimesFromStamp(Card& card);
 // Stamps the card as changed at nowMs: the milliseconds and the stamp agree.
-void StampCardChanged(CCard& card, std::int64_t nowMs);
+void StampCardChanged(Card& card, std::int64_t nowMs);
 
 }  // namespace tessaline

@@ -13,7 +13,7 @@ namespace tessaline {
 
 namespace {
 
-void WipeVersion(CCard& version) {
+void WipeVersion(Card& version) {
     version.ForEachText([](std::string& text) { SecureWipe(text); });
 }
 
@@ -42,34 +42,34 @@ ChangeTime ChangeTimeOfMs(std::int64_t ms) {
     return t;
 }
 
-void StampNewCard(CCard& card, std::int64_t nowMs) {
+void StampNewCard(Card& card, std::int64_t nowMs) {
     card.SetIdentity(MakeCardIdentity());
     card.SetCreatedMs(nowMs);
     card.SetModifiedMs(nowMs);
 }
 
-void GiveIdentityIfNone(CCard& card) {
+void GiveIdentityIfNone(Card& card) {
     if (!HasIdentity(card.Identity()))
         card.SetIdentity(MakeCardIdentity());
 }
 
-CCard VersionOf(const CCard& card) {
-    CCard version = card;
-    for (CCard& old : version.MutableHistory())
+Card VersionOf(const Card& card) {
+    Card version = card;
+    for (Card& old : version.MutableHistory())
         WipeVersion(old);
     version.SetHistory({});
     return version;
 }
 
-bool SameContent(const CCard& a, const CCard& b) {
+bool SameContent(const Card& a, const Card& b) {
     return a.Name() == b.Name() && a.Address() == b.Address() && a.UserId() == b.UserId() &&
            a.Password() == b.Password() && a.Note() == b.Note() && a.Category() == b.Category() &&
            a.Attributes() == b.Attributes() && a.ExpiresMs() == b.ExpiresMs() &&
            a.Tags() == b.Tags() && a.OtpUri() == b.OtpUri() && a.CustomFields() == b.CustomFields();
 }
 
-void TrimHistory(CCard& card, int historySize) {
-    std::vector<CCard>& history = card.MutableHistory();
+void TrimHistory(Card& card, int historySize) {
+    std::vector<Card>& history = card.MutableHistory();
     const std::size_t keep = static_cast<std::size_t>(std::max(historySize, 0));
     if (history.size() <= keep)
         return;
@@ -79,7 +79,7 @@ void TrimHistory(CCard& card, int historySize) {
     history.erase(history.begin(), drop);
 }
 
-void AddToHistory(CCard& card, CCard version, int historySize) {
+void AddToHistory(Card& card, Card version, int historySize) {
     if (historySize <= 0) {
         WipeVersion(version);
         TrimHistory(card, 0);
@@ -90,14 +90,14 @@ void AddToHistory(CCard& card, CCard version, int historySize) {
     TrimHistory(card, historySize);
 }
 
-bool MakeVersionCurrent(CCard& card, std::size_t index) {
-    std::vector<CCard>& history = card.MutableHistory();
+bool MakeVersionCurrent(Card& card, std::size_t index) {
+    std::vector<Card>& history = card.MutableHistory();
     if (index >= history.size())
         return false;
-    CCard chosen = std::move(history[index]);
+    Card chosen = std::move(history[index]);
     history.erase(history.begin() + static_cast<std::ptrdiff_t>(index));
-    CCard current = VersionOf(card);
-    std::vector<CCard> kept = std::move(history);
+    Card current = VersionOf(card);
+    std::vector<Card> kept = std::move(history);
     kept.push_back(std::move(current));
     // What belongs to the card rather than to a version of it stays.
     chosen.SetIdentity(card.Identity());

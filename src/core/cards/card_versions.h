@@ -22,25 +22,25 @@ ChangeTime ChangeTimeNow();
 ChangeTime ChangeTimeOfMs(std::int64_t ms);
 
 // A card that did not exist before: a new identity, created and modified now.
-void StampNewCard(CCard& card, std::int64_t nowMs);
+void StampNewCard(Card& card, std::int64_t nowMs);
 // A card read from a layout that keeps no identity gets one the first time it changes.
-void GiveIdentityIfNone(CCard& card);
+void GiveIdentityIfNone(Card& card);
 
 // The card as one version of itself: complete, without the earlier versions.
-CCard VersionOf(const CCard& card);
+Card VersionOf(const Card& card);
 // Whether two versions say the same: texts, category, flags and optional fields (times,
 // identity and history aside).
-bool SameContent(const CCard& a, const CCard& b);
+bool SameContent(const Card& a, const Card& b);
 // Appends version (its own history dropped) to the card's history and keeps only the
 // newest historySize versions (0 = none).
-void AddToHistory(CCard& card, CCard version, int historySize);
+void AddToHistory(Card& card, Card version, int historySize);
 // Drops the oldest versions beyond historySize.
-void TrimHistory(CCard& card, int historySize);
+void TrimHistory(Card& card, int historySize);
 // Makes the card's earlier version at index (0 = the oldest) current again: that version
 // leaves the history and the current one joins it, so nothing is lost. The identity, the
 // creation time, the handheld fields and the recycle-bin time stay. False for an index
 // outside the history.
-bool MakeVersionCurrent(CCard& card, std::size_t index);
+bool MakeVersionCurrent(Card& card, std::size_t index);
 
 // How long a tombstone is kept: a year.
 inline constexpr std::int64_t kTombstoneKeepMs = 365LL * 24 * 60 * 60 * 1000;

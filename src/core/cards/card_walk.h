@@ -26,15 +26,15 @@ inline void FetchEarly(const void* p) {
 
 // A card object spans several cache lines (its start need not be at the start of one);
 // its texts' sizes and places and its flags are spread over them.
-inline void FetchCardEarly(const CCard* card) {
+inline void FetchCardEarly(const Card* card) {
     constexpr std::uintptr_t kLine = 64;
     const auto first = reinterpret_cast<std::uintptr_t>(card) & ~(kLine - 1);
-    const auto last = reinterpret_cast<std::uintptr_t>(card) + sizeof(CCard) - 1;
+    const auto last = reinterpret_cast<std::uintptr_t>(card) + sizeof(Card) - 1;
     for (std::uintptr_t line = first; line <= last; line += kLine)
         FetchEarly(reinterpret_cast<const void*>(line));
 }
 
-inline void FetchTextsEarly(const CCard& card) {
+inline void FetchTextsEarly(const Card& card) {
     for (const std::string* text :
          {&card.Name(), &card.Address(), &card.UserId(), &card.Password(), &card.Note()})
         FetchEarly(text->data());
@@ -45,7 +45,7 @@ inline void FetchTextsEarly(const CCard& card) {
 // Calls visit(card) on every card in order, as long as it returns true; returns whether
 // every card was visited.
 template <typename Visit>
-bool VisitCardsFetchingAhead(std::span<CCard* const> cards, Visit visit) {
+bool VisitCardsFetchingAhead(std::span<Card* const> cards, Visit visit) {
     for (std::size_t i = 0; i < cards.size(); ++i) {
         if (i + card_walk::kCardsAhead < cards.size())
             card_walk::FetchCardEarly(cards[i + card_walk::kCardsAhead]);

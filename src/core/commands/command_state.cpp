@@ -6,7 +6,11 @@ namespace tessaline {
 
 bool IsCommandEnabled(CommandId command, const CommandContext& context) {
     const CommandInfo* info = FindCommand(command);
-    return info != nullptr && info->enabled != nullptr && info->enabled(context);
+    if (info == nullptr || info->enabled == nullptr)
+        return false;
+    if (info->callsBrowser && context.browserCallRunning)
+        return false;
+    return info->enabled(context);
 }
 
 bool IsCommandAllowedWhileLocked(CommandId command) {

@@ -40,10 +40,13 @@ struct CommandContext {
     // The selected card has a one-time-code secret.
     bool selectedCardHasOneTimeCode = false;
     int recentFileCount = 0;
+    // A call to the automation browser has not finished: the commands that call it wait.
+    bool browserCallRunning = false;
     TextFieldState textField;
 };
 
-// The command's own rule; false for an id the table does not know.
+// The command's own rule, and for a command that calls the browser, no call running; false
+// for an id the table does not know.
 bool IsCommandEnabled(CommandId command, const CommandContext& context);
 // Whether a command can still be chosen while the active document is locked: those that
 // need none of its cards (files, windows, preferences, the generator, the launchers,

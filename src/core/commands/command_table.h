@@ -34,6 +34,8 @@ struct CommandInfo {
     std::string_view icon;  // the toolbar picture's name ("new"); empty without a button
     EnabledRule enabled = nullptr;
     bool whileLocked = false;  // can still be chosen while the active document is locked
+    // Works through the automation browser: waits while another call to it is running.
+    bool callsBrowser = false;
     CommandPlace place = CommandPlace::Window;
 
     // The parts most commands leave out, added to a record as it is written.
@@ -60,6 +62,11 @@ struct CommandInfo {
     constexpr CommandInfo WhileLocked() const {
         CommandInfo c = *this;
         c.whileLocked = true;
+        return c;
+    }
+    constexpr CommandInfo CallsBrowser() const {
+        CommandInfo c = *this;
+        c.callsBrowser = true;
         return c;
     }
     constexpr CommandInfo InContextMenuOnly() const {

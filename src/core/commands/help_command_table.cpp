@@ -14,9 +14,12 @@ constexpr std::array kHelpCommands{
     Command(OnlineDocumentation, "Online Documentation", "Read Help File", Always)
         .Tip("Read Help")
         .Icon("read_help")
-        .WhileLocked(),
+        .WhileLocked()
+        .CallsBrowser(),
     Command(HelpReader, "Help Reader", "Start the help reader", Always).WhileLocked(),
-    Command(HomePage, "Tessaline Home Page", "Visit the Tessaline home page", Always).WhileLocked(),
+    Command(HomePage, "Tessaline Home Page", "Visit the Tessaline home page", Always)
+        .WhileLocked()
+        .CallsBrowser(),
     Command(AppAbout, "&About Tessaline...",
             "Display program information, version number and copyright", Always)
         .Tip("About")

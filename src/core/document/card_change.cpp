@@ -13,7 +13,7 @@ CardChange::~CardChange() {
         WipeAction(action_);
 }
 
-CardUndoStep& CardChange::StepOf(CCard* card, bool& added) {
+CardUndoStep& CardChange::StepOf(Card* card, bool& added) {
     auto [it, inserted] = index_.try_emplace(card, action_.steps.size());
     added = inserted;
     if (inserted) {
@@ -24,12 +24,12 @@ CardUndoStep& CardChange::StepOf(CCard* card, bool& added) {
     return action_.steps[it->second];
 }
 
-void CardChange::Keep(CCard* card) {
+void CardChange::Keep(Card* card) {
     if (card != nullptr && index_.find(card) == index_.end())
         Keep(card, CardListPlaceOf(doc_.Cards(), card));
 }
 
-void CardChange::Keep(CCard* card, CardListPlace before) {
+void CardChange::Keep(Card* card, CardListPlace before) {
     if (card == nullptr)
         return;
     bool added = false;
@@ -40,7 +40,7 @@ void CardChange::Keep(CCard* card, CardListPlace before) {
     step.before = before;
 }
 
-void CardChange::Made(CCard* card) {
+void CardChange::Made(Card* card) {
     if (card == nullptr)
         return;
     bool added = false;
@@ -51,7 +51,7 @@ void CardChange::Made(CCard* card) {
     made_[index_[card]] = true;
 }
 
-void CardChange::Placed(CCard* card, CardListPlace after) {
+void CardChange::Placed(Card* card, CardListPlace after) {
     auto it = index_.find(card);
     if (it == index_.end())
         return;
@@ -59,7 +59,7 @@ void CardChange::Placed(CCard* card, CardListPlace after) {
     afterKnown_[it->second] = true;
 }
 
-const CCard* CardChange::Kept(const CCard* card) const {
+const Card* CardChange::Kept(const Card* card) const {
     auto it = index_.find(card);
     if (it == index_.end())
         return nullptr;

@@ -28,15 +28,15 @@ public:
     CardChange& operator=(const CardChange&) = delete;
 
     // Keeps the card's state and place before it changes; a card kept twice keeps the first.
-    void Keep(CCard* card);
+    void Keep(Card* card);
     // The same with the card's place already known (many cards at once).
-    void Keep(CCard* card, CardListPlace before);
+    void Keep(Card* card, CardListPlace before);
     // A card this change made: before it there was nothing, nowhere.
-    void Made(CCard* card);
+    void Made(Card* card);
     // The card's place after the change, when the caller knows it; otherwise Commit looks.
-    void Placed(CCard* card, CardListPlace after);
+    void Placed(Card* card, CardListPlace after);
     // What the card was when it was kept; null for a card not kept (or made here).
-    const CCard* Kept(const CCard* card) const;
+    const Card* Kept(const Card* card) const;
     // Leaves a tombstone in the collection, undone with the change.
     void AddTombstone(const Tombstone& tombstone);
     // Records the change as one action that can be undone and marks the document modified.
@@ -46,11 +46,11 @@ public:
     DocumentModel& Document() { return doc_; }
 
 private:
-    CardUndoStep& StepOf(CCard* card, bool& added);
+    CardUndoStep& StepOf(Card* card, bool& added);
 
     DocumentModel& doc_;
     CardUndoAction action_;
-    std::unordered_map<const CCard*, std::size_t> index_;
+    std::unordered_map<const Card*, std::size_t> index_;
     std::vector<bool> afterKnown_;
     std::vector<bool> made_;
     bool committed_ = false;

@@ -17,7 +17,7 @@ bool IsCategory(int list) {
 // Moves every card of the action from one side's places to the other's and swaps in its
 // other state. Cards are taken out of all their lists first and then put in at their new
 // positions, lowest first, so each lands exactly where it was recorded.
-void Apply(CCardCollection& cards, CardUndoAction& action, bool forward) {
+void Apply(CardCollection& cards, CardUndoAction& action, bool forward) {
     auto from = [forward](const CardUndoStep& s) { return forward ? s.before : s.after; };
     auto to = [forward](const CardUndoStep& s) { return forward ? s.after : s.before; };
 
@@ -27,7 +27,7 @@ void Apply(CCardCollection& cards, CardUndoAction& action, bool forward) {
             leaving[from(step).list].push_back(&step);
     }
     for (auto& [list, steps] : leaving) {
-        CCategoryList* cardList = ListOfPlace(cards, list);
+        CategoryList* cardList = ListOfPlace(cards, list);
         if (cardList == nullptr)
             continue;
         if (steps.size() == 1) {
@@ -40,12 +40,12 @@ void Apply(CCardCollection& cards, CardUndoAction& action, bool forward) {
                 cardList->RemoveAt(cardList->IndexOf(s.card));
             continue;
         }
-        std::vector<const CCard*> gone;
+        std::vector<const Card*> gone;
         for (const CardUndoStep* s : steps)
             gone.push_back(s->card);
         std::ranges::sort(gone);
         cardList->RemoveWhere(
-            [&gone](const CCard* c) { return std::ranges::binary_search(gone, c); });
+            [&gone](const Card* c) { return std::ranges::binary_search(gone, c); });
     }
 
     for (CardUndoStep& step : action.steps)
@@ -60,12 +60,12 @@ void Apply(CCardCollection& cards, CardUndoAction& action, bool forward) {
         return std::pair(to(*a).list, to(*a).position) < std::pair(to(*b).list, to(*b).position);
     });
     for (const CardUndoStep* s : arriving) {
-        if (CCategoryList* cardList = ListOfPlace(cards, to(*s).list))
+        if (CategoryList* cardList = ListOfPlace(cards, to(*s).list))
             cardList->InsertAt(to(*s).position, s->card);
     }
 
     // A card that left the categories leaves the search results too.
-    std::vector<const CCard*> unlisted;
+    std::vector<const Card*> unlisted;
     for (const CardUndoStep& step : action.steps) {
         if (!IsCategory(to(step).list))
             unlisted.push_back(step.card);
@@ -73,7 +73,7 @@ void Apply(CCardCollection& cards, CardUndoAction& action, bool forward) {
     if (!unlisted.empty()) {
         std::ranges::sort(unlisted);
         cards.SearchResults().RemoveWhere(
-            [&unlisted](const CCard* c) { return std::ranges::binary_search(unlisted, c); });
+            [&unlisted](const Card* c) { return std::ranges::binary_search(unlisted, c); });
     }
 
     std::vector<Tombstone>& tombstones = cards.Tombstones();
@@ -96,7 +96,7 @@ void WipeAll(std::vector<CardUndoAction>& actions) {
 
 }  // namespace
 
-CardListPlace CardListPlaceOf(const CCardCollection& cards, const CCard* card) {
+CardListPlace CardListPlaceOf(const CardCollection& cards, const Card* card) {
     if (card == nullptr)
         return {};
     const int own = card->Category();
@@ -117,7 +117,7 @@ CardListPlace CardListPlaceOf(const CCardCollection& cards, const CCard* card) {
     return {};
 }
 
-CCategoryList* ListOfPlace(CCardCollection& cards, int list) {
+CategoryList* ListOfPlace(CardCollection& cards, int list) {
     if (IsCategory(list))
         return &cards.List(list);
     if (list == kDeletedCardList)
@@ -152,7 +152,7 @@ std::string CardUndoStack::RedoText() const {
     return redo_.empty() ? "Redo" : "Redo " + redo_.back().name;
 }
 
-bool CardUndoStack::Undo(CCardCollection& cards) {
+bool CardUndoStack::Undo(CardCollection& cards) {
     if (undo_.empty())
         return false;
     Apply(cards, undo_.back(), false);
@@ -161,7 +161,7 @@ bool CardUndoStack::Undo(CCardCollection& cards) {
     return true;
 }
 
-bool CardUndoStack::Redo(CCardCollection& cards) {
+bool CardUndoStack::Redo(CardCollection& cards) {
     if (redo_.empty())
         return false;
     Apply(cards, redo_.back(), true);

@@ -27,14 +27,14 @@ struct CardListPlace {
 };
 // Where the card is: its own category's list first, then the others, the recycle bin and
 // the deleted cards. No list when it is in none.
-CardListPlace CardListPlaceOf(const CCardCollection& cards, const CCard* card);
+CardListPlace CardListPlaceOf(const CardCollection& cards, const Card* card);
 // The list a place names; null for none.
-CCategoryList* ListOfPlace(CCardCollection& cards, int list);
+CategoryList* ListOfPlace(CardCollection& cards, int list);
 
 struct CardUndoStep {
-    CCard* card = nullptr;
+    Card* card = nullptr;
     // The card's state on the other side of the action.
-    CCard other;
+    Card other;
     CardListPlace before;
     CardListPlace after;
 };
@@ -65,8 +65,8 @@ public:
     std::size_t RedoCount() const { return redo_.size(); }
     // Undoes the newest action on cards (the collection it was made on). False when there
     // is none.
-    bool Undo(CCardCollection& cards);
-    bool Redo(CCardCollection& cards);
+    bool Undo(CardCollection& cards);
+    bool Redo(CardCollection& cards);
     // Wipes every text the actions hold and forgets them (the document closes, locks or
     // reads another file).
     void Clear();

@@ -4,13 +4,12 @@
 
 #include "core/document/document_model.h"
 #include "core/platform/profile.h"
-#include "core/prefs/frame_keys.h"
+#include "core/prefs/settings.h"
 
 namespace tessaline {
 
 int LockAfterMinutes(const IProfile& profile) {
-    const int minutes = profile.GetInt(prefs::kGeneralSection, prefs::kLockAfterMinutes,
-                                       prefs::kLockAfterMinutesDefault);
+    const int minutes = prefs::LockAfterMinutesSetting.Get(profile);
     return std::clamp(minutes, 0, prefs::kLockAfterMinutesMax);
 }
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/document/sealed_changes.h"
-#include "core/prefs/frame_keys.h"
+#include "core/prefs/settings.h"
 
 namespace tessaline {
 
@@ -64,7 +64,7 @@ public:
 
 private:
     Clock::time_point last_;
-    int minutes_ = prefs::kLockAfterMinutesDefault;
+    int minutes_ = prefs::LockAfterMinutesSetting.fallback;
     bool fired_ = false;
 };
 

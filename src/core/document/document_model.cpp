@@ -9,7 +9,7 @@
 #include "core/base/secure_wipe.h"
 #include "core/document/document_host.h"
 #include "core/document/document_lock.h"
-#include "core/document/file_with_user.h"
+#include "core/document/interactive_file_io.h"
 #include "core/document/older_layout_losses.h"
 #include "core/document/write_target.h"
 #include "core/file/file_lock.h"
@@ -19,7 +19,7 @@
 #include "core/platform/profile.h"
 #include "core/platform/user_answers.h"
 #include "core/prefs/date_format.h"
-#include "core/prefs/frame_keys.h"
+#include "core/prefs/settings.h"
 
 namespace tessaline {
 
@@ -104,7 +104,7 @@ const char* FileLayoutText(FileLayout layout) {
 }
 
 DocumentModel::DocumentModel(IUserAnswers& ui, IProfile& profile, IDocumentHost* host)
-    : ui_(ui), profile_(profile), host_(host), cards_(std::make_unique<CCardCollection>()) {
+    : ui_(ui), profile_(profile), host_(host), cards_(std::make_unique<CardCollection>()) {
     state_.seal = NewSealSettings();
 }
 
@@ -116,10 +116,11 @@ FileLayout DocumentModel::Layout() const {
 
 SealSettings DocumentModel::NewSealSettings() const {
     SealSettings settings = kDefaultSealSettings;
-    const int ops = profile_.GetInt(prefs::kGeneralSection, prefs::kSealedKeyOperations,
-                                    static_cast<int>(kDefaultSealSettings.opsLimit));
-    const int kib = profile_.GetInt(prefs::kGeneralSection, prefs::kSealedKeyMemoryKiB,
-                                    static_cast<int>(kDefaultSealSettings.memLimit >> 10));
+    // Either value out of range gives both defaults: a pair chosen together stays together.
+    const prefs::IntSetting& opsSetting = prefs::SealedKeyOperations;
+    const prefs::IntSetting& kibSetting = prefs::SealedKeyMemoryKiB;
+    const int ops = profile_.GetInt(opsSetting.section, opsSetting.name, opsSetting.fallback);
+    const int kib = profile_.GetInt(kibSetting.section, kibSetting.name, kibSetting.fallback);
     const SealSettings wanted{static_cast<std::uint32_t>(ops),
                               static_cast<std::uint64_t>(static_cast<std::uint32_t>(kib)) << 10};
     if (ops > 0 && kib > 0 && SealSettingsReadable(wanted))
@@ -138,7 +139,7 @@ void DocumentModel::NoteLayout() {
 
 DocumentModel::~DocumentModel() = default;
 
-void DocumentModel::TakeReadFile(std::unique_ptr<CCardCollection> cards, FileCipherState state,
+void DocumentModel::TakeReadFile(std::unique_ptr<CardCollection> cards, FileCipherState state,
                                  std::span<const std::uint8_t> bytes) {
     undo_.Clear();
     cards_ = std::move(cards);
@@ -212,7 +213,7 @@ void DocumentModel::SetEncryptionPassword(const std::string& password) {
 
 void DocumentModel::NewDocument() {
     undo_.Clear();
-    cards_ = std::make_unique<CCardCollection>();
+    cards_ = std::make_unique<CardCollection>();
     state_ = FileCipherState{};
     state_.seal = NewSealSettings();
     path_.clear();
@@ -230,7 +231,7 @@ void DocumentModel::NewDocument() {
 }
 
 void DocumentModel::RestartAutoSaveIfOn() {
-    if (host_ && profile_.GetInt(prefs::kInternetSection, prefs::kAutomaticSaveCheck, 0) == 1) {
+    if (host_ && prefs::AutomaticSaveOn.IsOn(profile_)) {
         host_->RestartAutoSaveTimer();
     }
 }
@@ -247,7 +248,7 @@ bool DocumentModel::Open(const std::string& path, const std::string& passwordPre
     RestartAutoSaveIfOn();
     // An empty setting would match the selector's second entry; the view then shows
     // its default category, so the selector is left alone.
-    const std::string last = profile_.GetText(prefs::kGeneralSection, prefs::kLastSelectedCatg, "");
+    const std::string last = prefs::LastSelectedCategory.Get(profile_);
     if (host_ && !last.empty())
         host_->SelectCategoryStartingWith(last);
 
@@ -680,7 +681,7 @@ void DocumentModel::Close() {
         return;
     const std::string shown = host_->CurrentCategoryText();
     if (!shown.empty()) {
-        profile_.WriteText(prefs::kGeneralSection, prefs::kLastSelectedCatg, shown);
+        prefs::LastSelectedCategory.Set(profile_, shown);
     }
     host_->RemoveSearchResultsEntry();
 }
@@ -698,7 +699,7 @@ void DocumentModel::DropCards() {
     undo_.Clear();
     WipeCardTexts(*cards_);
     retired_ = std::move(cards_);
-    cards_ = std::make_unique<CCardCollection>();
+    cards_ = std::make_unique<CardCollection>();
     SecureWipe(state_.encryptionPassword);
     SecureWipe(state_.checkValue.data(), state_.checkValue.size());
 }

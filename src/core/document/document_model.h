@@ -52,8 +52,8 @@ public:
     void SetEvents(DocumentEvents events) { events_ = std::move(events); }
 
     // The cards. A successful Open replaces the collection: take references after it.
-    CCardCollection& Cards() { return *cards_; }
-    const CCardCollection& Cards() const { return *cards_; }
+    CardCollection& Cards() { return *cards_; }
+    const CardCollection& Cards() const { return *cards_; }
     const FileCipherState& CipherState() const { return state_; }
     // The card changes of this session that can be undone and redone (see card_change.h,
     // through which every change goes). Saving keeps them; opening, a new document and
@@ -196,7 +196,7 @@ private:
     void Remember(const std::string& path, std::span<const std::uint8_t> bytes);
     // The cards and cipher state read from the document's file (whose bytes were bytes)
     // become the document's: unlocked and unmodified.
-    void TakeReadFile(std::unique_ptr<CCardCollection> cards, FileCipherState state,
+    void TakeReadFile(std::unique_ptr<CardCollection> cards, FileCipherState state,
                       std::span<const std::uint8_t> bytes);
     bool IsDamagedFile(const std::string& path) const;
     // Opens the sealed changes with password; says why not and stays locked otherwise.
@@ -208,7 +208,7 @@ private:
     IProfile& profile_;
     IDocumentHost* host_;
     DocumentEvents events_;
-    std::unique_ptr<CCardCollection> cards_;
+    std::unique_ptr<CardCollection> cards_;
     CardUndoStack undo_;
     FileCipherState state_;
     bool modified_ = false;
@@ -225,7 +225,7 @@ private:
     std::optional<std::vector<std::uint8_t>> sealedChanges_;
     // The cards a lock wiped: kept (empty) until the unlock, in case whatever the lock
     // interrupted still points into them.
-    std::unique_ptr<CCardCollection> retired_;
+    std::unique_ptr<CardCollection> retired_;
     std::vector<CardDraft> drafts_;   // unsealed, until the window takes them
     bool toldPlainUnderTse_ = false;  // the automatic save said it left a plain ".tse" alone
     // What the user agreed an older layout does not keep (asked again when it grows).

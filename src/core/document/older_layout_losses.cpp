@@ -17,7 +17,7 @@ std::string Counted(std::size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-void Count(const CCard& card, OlderLayoutLosses& losses) {
+void Count(const Card& card, OlderLayoutLosses& losses) {
     losses.earlierVersions += card.History().size();
     if (card.HasOptionalFields())
         ++losses.cardsWithOptionalFields;
@@ -25,13 +25,13 @@ void Count(const CCard& card, OlderLayoutLosses& losses) {
 
 }  // namespace
 
-OlderLayoutLosses LossesInOlderLayout(const CCardCollection& cards) {
+OlderLayoutLosses LossesInOlderLayout(const CardCollection& cards) {
     OlderLayoutLosses losses;
     for (int code = 0; code < kCategoryCount; ++code) {
-        for (const CCard* card : cards.List(code))
+        for (const Card* card : cards.List(code))
             Count(*card, losses);
     }
-    for (const CCard* card : cards.RecycleBin()) {
+    for (const Card* card : cards.RecycleBin()) {
         ++losses.recycledCards;
         Count(*card, losses);
     }

@@ -28,7 +28,7 @@ struct OlderLayoutLosses {
 
 // What an older layout would not keep of the cards. (Tombstones and identities are not
 // counted: the user never sees them.)
-OlderLayoutLosses LossesInOlderLayout(const CCardCollection& cards);
+OlderLayoutLosses LossesInOlderLayout(const CardCollection& cards);
 
 // The question's text for the file named name; canSeal: the answer may be to seal it.
 std::string OlderLayoutLossMessage(const OlderLayoutLosses& losses, const std::string& name,

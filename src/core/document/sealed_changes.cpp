@@ -26,7 +26,7 @@ constexpr int kDeletedList = kCategoryCount;
 // A draft with five empty texts: its flags, list, place and five sizes.
 constexpr std::size_t kEmptyDraftSize = 1 + 4 + 4 + 5 * 4;
 
-const CCategoryList* ListAt(const CCardCollection& cards, int list) {
+const CategoryList* ListAt(const CardCollection& cards, int list) {
     if (list == kDeletedList)
         return &cards.DeletedList();
     if (list < 0 || list >= kCategoryCount)
@@ -93,7 +93,7 @@ bool ReadDraft(ByteCursor& in, CardDraft& d) {
 // The cards and the drafts read so far are wiped when the rest cannot be read.
 struct WipeDraftsOnExit {
     std::vector<CardDraft>& drafts;
-    CCardCollection& cards;
+    CardCollection& cards;
     bool keep = false;
     ~WipeDraftsOnExit() {
         if (keep)
@@ -107,7 +107,7 @@ struct WipeDraftsOnExit {
 
 }  // namespace
 
-std::optional<CardPlace> PlaceOfCard(const CCardCollection& cards, const CCard* card) {
+std::optional<CardPlace> PlaceOfCard(const CardCollection& cards, const Card* card) {
     if (card == nullptr)
         return std::nullopt;
     for (int list = 0; list <= kDeletedList; ++list) {
@@ -118,8 +118,8 @@ std::optional<CardPlace> PlaceOfCard(const CCardCollection& cards, const CCard* 
     return std::nullopt;
 }
 
-CCard* CardAtPlace(CCardCollection& cards, const CardPlace& place) {
-    const CCategoryList* list = ListAt(cards, place.list);
+Card* CardAtPlace(CardCollection& cards, const CardPlace& place) {
+    const CategoryList* list = ListAt(cards, place.list);
     if (list == nullptr || place.position < 0 || place.position >= list->Count())
         return nullptr;
     return list->CardAt(place.position);
@@ -131,7 +131,7 @@ void WipeDraft(CardDraft& d) {
 }
 
 std::optional<std::vector<std::uint8_t>> SealChanges(
-    const CCardCollection& cards, std::uint32_t headerValue18, const std::vector<CardDraft>& drafts,
+    const CardCollection& cards, std::uint32_t headerValue18, const std::vector<CardDraft>& drafts,
     std::string_view password, const SealSettings& settings, const BusyRunner& whileBusy,
     std::vector<MessageRequest>& messages) {
     // The cards as the second sealed layout's payload holds them: everything a sealed save
@@ -188,7 +188,7 @@ UnsealedChanges UnsealChanges(std::span<const std::uint8_t> sealed, std::string_
         return result;
     const std::span<const std::uint8_t> file(in.Here(), fileSize);
     in.Skip(fileSize);
-    auto cards = std::make_unique<CCardCollection>();
+    auto cards = std::make_unique<CardCollection>();
     const PayloadRead read = DecodePayload(file, dateFormat, *cards);
     if (!read.ok || read.droppedCards > 0) {
         WipeCardTexts(*cards);

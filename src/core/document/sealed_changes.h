@@ -33,9 +33,9 @@ struct CardPlace {
 
     friend bool operator==(const CardPlace&, const CardPlace&) = default;
 };
-std::optional<CardPlace> PlaceOfCard(const CCardCollection& cards, const CCard* card);
+std::optional<CardPlace> PlaceOfCard(const CardCollection& cards, const Card* card);
 // nullptr when there is no card at that place.
-CCard* CardAtPlace(CCardCollection& cards, const CardPlace& place);
+Card* CardAtPlace(CardCollection& cards, const CardPlace& place);
 
 // What a card editor held when the lock closed it.
 struct CardDraft {
@@ -56,14 +56,14 @@ void WipeDraft(CardDraft& draft);
 // with the reasons in messages, when they cannot be sealed (no memory for them or for the
 // key).
 std::optional<std::vector<std::uint8_t>> SealChanges(
-    const CCardCollection& cards, std::uint32_t headerValue18, const std::vector<CardDraft>& drafts,
+    const CardCollection& cards, std::uint32_t headerValue18, const std::vector<CardDraft>& drafts,
     std::string_view password, const SealSettings& settings, const BusyRunner& whileBusy,
     std::vector<MessageRequest>& messages);
 
 struct UnsealedChanges {
     UnsealStatus status = UnsealStatus::Unreadable;
     // The cards, when Opened; never null.
-    std::unique_ptr<CCardCollection> cards = std::make_unique<CCardCollection>();
+    std::unique_ptr<CardCollection> cards = std::make_unique<CardCollection>();
     std::vector<CardDraft> drafts;
 };
 // Opens what SealChanges sealed; the cards' date texts follow the date format given.

@@ -20,7 +20,7 @@
 
 namespace tessaline {
 
-class CCard;
+class Card;
 
 inline constexpr std::size_t kHeaderSize = 22;
 // Bytes 14..17 of the header name the program that wrote the file ("TsLn" as a big-endian
@@ -118,7 +118,7 @@ struct ReadResult {
     // What the user is to be told, in order, once the reading is done (each with OK).
     std::vector<MessageRequest> messages;
     // The cards read, never null; empty (their texts wiped) when the reading failed.
-    std::unique_ptr<CCardCollection> cards = std::make_unique<CCardCollection>();
+    std::unique_ptr<CardCollection> cards = std::make_unique<CardCollection>();
     // The file's password state as read: its password, layout and header value.
     FileCipherState state;
 
@@ -153,13 +153,13 @@ struct WriteResult {
 // state.checkValue receives the check value written (compatible layout). When the cards are too
 // many for the compatible layout the request's confirm is asked whether to seal; yes sets
 // state.sealed.
-WriteResult BuildDataFile(const CCardCollection& cards, FileCipherState& state,
+WriteResult BuildDataFile(const CardCollection& cards, FileCipherState& state,
                           const WriteRequest& request = {});
 
 // A deleted card stays in the file for the handheld's sync with its record ID, category,
 // marks and name; the writer never writes the address, user ID, password and note of a
 // card on the deleted-card list, and this clears them when the user deletes the card.
-void ClearDeletedCardSecrets(CCard& card);
+void ClearDeletedCardSecrets(Card& card);
 
 // Messages for the cases the writer refuses before anything is written.
 // The question when the cards are too many for the compatible layout: seal instead?

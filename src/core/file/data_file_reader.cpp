@@ -22,7 +22,7 @@ namespace {
 // Reads one card record at the cursor. False when the record is damaged or cut off;
 // the cursor is then left where it was. slack receives the bytes of the string block
 // after its fifth text, which a rewrite would not keep.
-bool ReadCardRecord(ByteCursor& in, int dateFormat, CCard& card, std::size_t& slack) {
+bool ReadCardRecord(ByteCursor& in, int dateFormat, Card& card, std::size_t& slack) {
     if (in.Remaining() < kCardHeaderSize)
         return false;
     const std::uint8_t* h = in.Here();
@@ -59,7 +59,7 @@ bool ReadCardRecord(ByteCursor& in, int dateFormat, CCard& card, std::size_t& sl
 }
 
 ReadResult ReadCurrentFormat(std::span<const std::uint8_t> data, const ReadRequest& request,
-                             CCardCollection& cards, FileCipherState& state) {
+                             CardCollection& cards, FileCipherState& state) {
     ReadResult result;
     result.format = FileFormat::MacSyncVersion;
     state.headerValue18 = GetU32(data.data() + 18);
@@ -107,9 +107,9 @@ ReadResult ReadCurrentFormat(std::span<const std::uint8_t> data, const ReadReque
 }  // namespace
 
 void ReadCardRecords(ByteCursor& in, std::size_t minLeft, std::size_t maxFill, int dateFormat,
-                     CCardCollection& cards, ReadResult& result) {
+                     CardCollection& cards, ReadResult& result) {
     while (in.Remaining() > minLeft) {
-        CCard card;
+        Card card;
         std::size_t slack = 0;
         const std::size_t start = in.Position();
         if (!ReadCardRecord(in, dateFormat, card, slack)) {
@@ -170,7 +170,7 @@ bool TryPasswordForms(SecretText& password, const std::function<bool(const std::
     return opened;
 }
 
-bool FileReadCard(CCardCollection& cards, CCard card) {
+bool FileReadCard(CardCollection& cards, Card card) {
     const int code = card.Category();
     if (card.Deleted() || code == kDeletedCategory) {
         cards.AddToDeletedList(cards.Adopt(std::move(card)));
@@ -185,7 +185,7 @@ bool FileReadCard(CCardCollection& cards, CCard card) {
 namespace {
 
 ReadResult ReadAnyFormat(std::span<const std::uint8_t> data, const ReadRequest& request,
-                         CCardCollection& cards, FileCipherState& state) {
+                         CardCollection& cards, FileCipherState& state) {
     const HeaderFacts facts = InspectHeader(data);
     switch (facts.format) {
         case FileFormat::Empty: {
@@ -215,13 +215,13 @@ ReadResult ReadAnyFormat(std::span<const std::uint8_t> data, const ReadRequest& 
 }  // namespace
 
 ReadResult ReadDataFile(std::span<const std::uint8_t> data, const ReadRequest& request) {
-    auto cards = std::make_unique<CCardCollection>();
+    auto cards = std::make_unique<CardCollection>();
     FileCipherState state;
     ReadResult result = ReadAnyFormat(data, request, *cards, state);
     if (!result.ok) {
         // Cards read before the failure go, and their texts with them.
         WipeCardTexts(*cards);
-        cards = std::make_unique<CCardCollection>();
+        cards = std::make_unique<CardCollection>();
         state = FileCipherState{};
     }
     result.cards = std::move(cards);

@@ -53,7 +53,7 @@ void StoreU32(std::uint8_t* p, std::uint32_t v) {
 // inside one would shift every later field when read back). A deleted card stays in the
 // file for the handheld's sync with its record ID, category, marks and name only: its
 // address, user ID, password and note are not written.
-std::array<std::string_view, 5> WrittenTexts(const CCard& card, bool deleted) {
+std::array<std::string_view, 5> WrittenTexts(const Card& card, bool deleted) {
     auto cut = [](const std::string& text) {
         return std::string_view(text).substr(0, text.find('\0'));
     };
@@ -73,7 +73,7 @@ std::size_t WrittenSize(const std::array<std::string_view, 5>& texts) {
 // Appends one card record; the caller reserved room for every card (CheckedCardsRoom), so
 // the buffer does not grow on the way.
 template <typename Bytes>
-void AppendCard(Bytes& out, const CCard& card, bool deleted) {
+void AppendCard(Bytes& out, const Card& card, bool deleted) {
     const std::array<std::string_view, 5> texts = WrittenTexts(card, deleted);
     const std::size_t size = WrittenSize(texts);
     const std::size_t at = out.size();
@@ -97,7 +97,7 @@ void AppendCard(Bytes& out, const CCard& card, bool deleted) {
 
 // A text is only looked into (for a zero that would cut it short) when it is too long as
 // it stands, so that checking a large document does not read every text.
-bool TextsFit(const CCard& card, bool deleted) {
+bool TextsFit(const Card& card, bool deleted) {
     const std::array<const std::string*, 5> all{&card.Name(), &card.Address(), &card.UserId(),
                                                 &card.Password(), &card.Note()};
     for (const std::string* text : deleted ? std::span(all).first(1) : std::span(all)) {
@@ -108,7 +108,7 @@ bool TextsFit(const CCard& card, bool deleted) {
 }
 
 // Says why the card in list listIndex cannot be written, or nothing when it can.
-bool RefusedCard(const CCard& card, int listIndex, std::vector<MessageRequest>& messages) {
+bool RefusedCard(const Card& card, int listIndex, std::vector<MessageRequest>& messages) {
     if (TextsFit(card, listIndex == kCategoryCount))
         return false;
     messages.push_back(PlainNotice(TextTooLongMessage(card.Name())));
@@ -119,7 +119,7 @@ bool RefusedCard(const CCard& card, int listIndex, std::vector<MessageRequest>& 
 // The lists in file order: categories 0..14, then the deleted cards (list index 15).
 constexpr int kDeletedListIndex = kCategoryCount;
 template <typename Fn>
-void ForEachListInFileOrder(const CCardCollection& cards, Fn fn) {
+void ForEachListInFileOrder(const CardCollection& cards, Fn fn) {
     for (int code = 0; code < kCategoryCount; ++code)
         fn(code, cards.List(code));
     fn(kCategoryCount, cards.DeletedList());
@@ -129,14 +129,14 @@ void ForEachListInFileOrder(const CCardCollection& cards, Fn fn) {
 // their written size, taken from the texts' lengths alone without reading the texts (a
 // text cut at a zero byte only gets shorter). Nothing, with the reasons in messages,
 // when a card cannot be written.
-std::optional<std::uint64_t> CheckedCardsRoom(const CCardCollection& cards,
+std::optional<std::uint64_t> CheckedCardsRoom(const CardCollection& cards,
                                               std::vector<MessageRequest>& messages) {
     std::uint64_t room = 0;
     bool ok = true;
-    ForEachListInFileOrder(cards, [&](int listIndex, const CCategoryList& list) {
+    ForEachListInFileOrder(cards, [&](int listIndex, const CategoryList& list) {
         if (!ok)
             return;
-        for (const CCard* card : list) {
+        for (const Card* card : list) {
             if (RefusedCard(*card, listIndex, messages)) {
                 ok = false;
                 return;
@@ -150,10 +150,10 @@ std::optional<std::uint64_t> CheckedCardsRoom(const CCardCollection& cards,
 }
 
 // The exact size of every card as written.
-std::uint64_t WrittenCardsSize(const CCardCollection& cards) {
+std::uint64_t WrittenCardsSize(const CardCollection& cards) {
     std::uint64_t size = 0;
-    ForEachListInFileOrder(cards, [&](int listIndex, const CCategoryList& list) {
-        for (const CCard* card : list)
+    ForEachListInFileOrder(cards, [&](int listIndex, const CategoryList& list) {
+        for (const Card* card : list)
             size += WrittenSize(WrittenTexts(*card, listIndex == kDeletedListIndex));
     });
     return size;
@@ -163,7 +163,7 @@ std::uint64_t WrittenCardsSize(const CCardCollection& cards) {
 // the records. Nothing when it can be read back, else the refusal. room is at least the
 // records' size (their stored sizes), so the exact size is only worked out when room
 // alone would be too much.
-std::optional<MessageRequest> RefuseUnreadableSize(const CCardCollection& cards, std::uint64_t room,
+std::optional<MessageRequest> RefuseUnreadableSize(const CardCollection& cards, std::uint64_t room,
                                                    std::uint64_t overhead) {
     if (ReadableFileSize(overhead + room))
         return std::nullopt;
@@ -184,11 +184,11 @@ std::string GroupedDigits(std::uint64_t value) {
 // Appends every card in file order, checking each on the way; false, with the reasons in
 // messages, at the first card that cannot be written. The caller reserved the room.
 template <typename Bytes>
-bool AppendAllCards(Bytes& out, const CCardCollection& cards,
+bool AppendAllCards(Bytes& out, const CardCollection& cards,
                     std::vector<MessageRequest>& messages) {
     bool ok = true;
-    ForEachListInFileOrder(cards, [&](int listIndex, const CCategoryList& list) {
-        ok = ok && VisitCardsFetchingAhead(list.Cards(), [&](const CCard& card) {
+    ForEachListInFileOrder(cards, [&](int listIndex, const CategoryList& list) {
+        ok = ok && VisitCardsFetchingAhead(list.Cards(), [&](const Card& card) {
                  if (RefusedCard(card, listIndex, messages))
                      return false;
                  AppendCard(out, card, listIndex == kDeletedListIndex);
@@ -206,7 +206,7 @@ std::int64_t NowMs() {
 
 // The second sealed layout: the payload assembled in locked memory, its size checked
 // against what can be read back, and sealed.
-WriteResult BuildSealed2File(const CCardCollection& cards, FileCipherState& state,
+WriteResult BuildSealed2File(const CardCollection& cards, FileCipherState& state,
                              const WriteRequest& request) {
     WriteResult result;
     if (!SealSettingsReadable(state.seal)) {
@@ -236,7 +236,7 @@ WriteResult BuildSealed2File(const CCardCollection& cards, FileCipherState& stat
 
 }  // namespace
 
-void ClearDeletedCardSecrets(CCard& card) {
+void ClearDeletedCardSecrets(Card& card) {
     for (std::string* text : card.SecretTexts())
         SecureWipe(*text);
 }
@@ -270,7 +270,7 @@ std::string TextTooLongMessage(const std::string& cardName) {
            " characters or more, which a data file cannot hold. The file was not saved.";
 }
 
-WriteResult BuildDataFile(const CCardCollection& cards, FileCipherState& state,
+WriteResult BuildDataFile(const CardCollection& cards, FileCipherState& state,
                           const WriteRequest& request) {
     WriteResult result;
     std::vector<std::uint8_t> out;

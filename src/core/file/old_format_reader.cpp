@@ -39,7 +39,7 @@ bool ReadShortText(ByteCursor& in, std::string& out) {
 }
 
 struct OldRecord {
-    CCard card;
+    Card card;
     bool flagsAreFlags = false;  // both attribute bytes hold 0 or 1, as the old writers wrote
     bool holdsText = false;      // at least one of the seven texts is not empty
 };
@@ -59,7 +59,7 @@ bool ReadOldRecord(ByteCursor& in, OldRecord& record) {
     record.flagsAreFlags = automatic <= 1 && newWindow <= 1;
     record.holdsText = !category.empty() || !date.empty() || !name.empty() || !address.empty() ||
                        !user.empty() || !password.empty() || !note.empty();
-    CCard& card = record.card;
+    Card& card = record.card;
     card.SetCategoryNameText(category);
     card.SetDateText(date);
     card.SetModificationTime(CardTimeOfOldDateText(date));
@@ -89,7 +89,7 @@ int OldCategoryCode(const std::string& name) {
 // no file yields more cards than its size would hold in the current format, so memory
 // stays in proportion to the file. Returns whether the first record looked like one the
 // old program wrote.
-bool ReadOldRecords(ByteCursor& in, std::size_t cardBudget, CCardCollection& cards,
+bool ReadOldRecords(ByteCursor& in, std::size_t cardBudget, CardCollection& cards,
                     ReadResult& result) {
     bool firstPlausible = false;
     std::size_t read = 0;
@@ -115,7 +115,7 @@ bool ReadOldRecords(ByteCursor& in, std::size_t cardBudget, CCardCollection& car
 }  // namespace
 
 ReadResult ReadOldFormat(std::span<const std::uint8_t> data, FileFormat format,
-                         const ReadRequest& request, CCardCollection& cards,
+                         const ReadRequest& request, CardCollection& cards,
                          FileCipherState& state) {
     ReadResult result;
     result.format = format;

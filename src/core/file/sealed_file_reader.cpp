@@ -34,7 +34,7 @@ std::string WithName(const char* text, const std::string& name) {
 }  // namespace
 
 ReadResult ReadSealedFile(std::span<const std::uint8_t> data, const ReadRequest& request,
-                          CCardCollection& cards, FileCipherState& state) {
+                          CardCollection& cards, FileCipherState& state) {
     ReadResult result;
     result.format = FileFormat::Sealed;
     // A second-layout file that changed after it was written (a byte flipped, cut off or

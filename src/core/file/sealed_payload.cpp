@@ -92,7 +92,7 @@ struct CardWriting {
     bool version = false;      // an earlier version: no history of its own
 };
 
-void WriteCard(CborWriter& out, const CCard& card, CardWriting how) {
+void WriteCard(CborWriter& out, const Card& card, CardWriting how) {
     const bool withHistory = !how.version && !card.History().empty();
     const bool recycled = card.RecycledMs() != 0;
     std::size_t known = kCardKeyCount - 6;  // 0..11 always
@@ -167,30 +167,30 @@ void WriteCard(CborWriter& out, const CCard& card, CardWriting how) {
     if (withHistory) {
         map.Key(kCardHistory);
         out.ArrayHead(card.History().size());
-        for (const CCard& version : card.History())
+        for (const Card& version : card.History())
             WriteCard(out, version, CardWriting{false, true});
     }
     map.End();
 }
 
-void WriteCardList(CborWriter& out, const std::vector<const CCard*>& cards, CardWriting how) {
+void WriteCardList(CborWriter& out, const std::vector<const Card*>& cards, CardWriting how) {
     out.ArrayHead(cards.size());
-    for (const CCard* card : cards)
+    for (const Card* card : cards)
         WriteCard(out, *card, how);
 }
 
-std::vector<const CCard*> Listed(const CCategoryList& list) {
-    return std::vector<const CCard*>(list.begin(), list.end());
+std::vector<const Card*> Listed(const CategoryList& list) {
+    return std::vector<const Card*>(list.begin(), list.end());
 }
 
 // Room for the payload, roughly: the texts and a little for each card's keys.
-std::size_t RoomFor(const CCard& card) {
+std::size_t RoomFor(const Card& card) {
     std::size_t room = card.StoredSize() + 96 + card.OtpUri().size();
     for (const std::string& tag : card.Tags())
         room += tag.size() + 2;
     for (const CustomField& field : card.CustomFields())
         room += field.name.size() + field.value.size() + 6;
-    for (const CCard& version : card.History())
+    for (const Card& version : card.History())
         room += RoomFor(version);
     return room;
 }
@@ -322,7 +322,7 @@ private:
         return true;
     }
 
-    bool ReadCard(CCard& card, bool version) {
+    bool ReadCard(Card& card, bool version) {
         std::string unknown;
         const bool ok = ReadMap(kCardKeyCount, unknown, [&](std::uint64_t key) {
             std::uint64_t u = 0;
@@ -428,9 +428,9 @@ private:
                     std::uint64_t n = 0;
                     if (!ArrayCount(n))
                         return false;
-                    std::vector<CCard> history;
+                    std::vector<Card> history;
                     for (std::uint64_t k = 0; k < n; ++k) {
-                        CCard earlier;
+                        Card earlier;
                         if (!ReadCard(earlier, true))
                             return false;
                         history.push_back(std::move(earlier));
@@ -458,7 +458,7 @@ private:
         if (!ArrayCount(n))
             return false;
         for (std::uint64_t k = 0; k < n; ++k) {
-            CCard card;
+            Card card;
             if (!ReadCard(card, false))
                 return false;
             file(std::move(card));
@@ -481,7 +481,7 @@ private:
     }
 
 public:
-    bool Read(CCardCollection& cards, PayloadRead& read) {
+    bool Read(CardCollection& cards, PayloadRead& read) {
         std::string unknown;
         bool hasVersion = false;
         const bool ok = ReadMap(kPayloadKeyCount, unknown, [&](std::uint64_t key) {
@@ -506,17 +506,17 @@ public:
                     read.settings.headerValue18 = static_cast<std::uint32_t>(u);
                     return true;
                 case kKeyCards:
-                    return ReadCards([&](CCard card) {
+                    return ReadCards([&](Card card) {
                         if (!FileReadCard(cards, std::move(card)))
                             ++read.droppedCards;
                     });
                 case kKeyRecycled:
-                    return ReadCards([&](CCard card) {
+                    return ReadCards([&](Card card) {
                         cards.RecycleBin().AddCard(cards.Adopt(std::move(card)));
                     });
                 case kKeyDeleted:
                     return ReadCards(
-                        [&](CCard card) { cards.AddToDeletedList(cards.Adopt(std::move(card))); });
+                        [&](Card card) { cards.AddToDeletedList(cards.Adopt(std::move(card))); });
                 case kKeyTombstones:
                     return ReadTombstones(cards.Tombstones());
                 case kPayloadKeyCount:
@@ -541,21 +541,21 @@ bool TombstoneKept(const Tombstone& tombstone, std::int64_t nowMs) {
     return tombstone.deletedMs >= nowMs - kTombstoneKeepMs;
 }
 
-LockedBytes EncodePayload(const CCardCollection& cards, const PayloadSettings& settings,
+LockedBytes EncodePayload(const CardCollection& cards, const PayloadSettings& settings,
                           std::int64_t nowMs) {
-    std::vector<const CCard*> listed;
+    std::vector<const Card*> listed;
     std::size_t room = 64;
     for (int code = 0; code < kCategoryCount; ++code) {
-        for (const CCard* card : cards.List(code)) {
+        for (const Card* card : cards.List(code)) {
             listed.push_back(card);
             room += RoomFor(*card);
         }
     }
-    const std::vector<const CCard*> recycled = Listed(cards.RecycleBin());
-    const std::vector<const CCard*> deleted = Listed(cards.DeletedList());
-    for (const CCard* card : recycled)
+    const std::vector<const Card*> recycled = Listed(cards.RecycleBin());
+    const std::vector<const Card*> deleted = Listed(cards.DeletedList());
+    for (const Card* card : recycled)
         room += RoomFor(*card);
-    for (const CCard* card : deleted)
+    for (const Card* card : deleted)
         room += card->Name().size() + 96;
     std::vector<Tombstone> kept;
     for (const Tombstone& t : cards.Tombstones()) {
@@ -594,7 +594,7 @@ LockedBytes EncodePayload(const CCardCollection& cards, const PayloadSettings& s
 }
 
 PayloadRead DecodePayload(std::span<const std::uint8_t> payload, int dateFormat,
-                          CCardCollection& cards) {
+                          CardCollection& cards) {
     PayloadRead read;
     PayloadReader reader(payload, dateFormat);
     read.ok = reader.Read(cards, read);
@@ -605,8 +605,8 @@ PayloadRead DecodePayload(std::span<const std::uint8_t> payload, int dateFormat,
     return read;
 }
 
-void GiveMissingIdentities(CCardCollection& cards) {
-    cards.ForEachOwnedCard([](CCard& card) {
+void GiveMissingIdentities(CardCollection& cards) {
+    cards.ForEachOwnedCard([](Card& card) {
         if (!HasIdentity(card.Identity()))
             card.SetIdentity(MakeCardIdentity());
     });

@@ -34,7 +34,7 @@ struct PayloadSettings {
 // order), the recycle bin, the handheld's deleted cards (name and handheld fields only)
 // and the tombstones a save keeps at nowMs. A card without an identity is written with
 // a new one (see GiveMissingIdentities for making it stay). Throws std::bad_alloc.
-LockedBytes EncodePayload(const CCardCollection& cards, const PayloadSettings& settings,
+LockedBytes EncodePayload(const CardCollection& cards, const PayloadSettings& settings,
                           std::int64_t nowMs);
 
 struct PayloadRead {
@@ -46,10 +46,10 @@ struct PayloadRead {
 // Reads a payload into cards, the card date texts in the "Date Format" dateFormat. When
 // it fails, the texts of the cards read so far are wiped: the caller drops the collection.
 PayloadRead DecodePayload(std::span<const std::uint8_t> payload, int dateFormat,
-                          CCardCollection& cards);
+                          CardCollection& cards);
 
 // Gives every card that has none (read from a layout without identities) an identity,
 // so that it keeps the same one from the next save on.
-void GiveMissingIdentities(CCardCollection& cards);
+void GiveMissingIdentities(CardCollection& cards);
 
 }  // namespace tessaline

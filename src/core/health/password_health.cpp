@@ -34,7 +34,7 @@ std::string Plural(std::int64_t n, const char* one, const char* many) {
 
 }  // namespace
 
-std::optional<std::int64_t> CardChangedMs(const CCard& card) {
+std::optional<std::int64_t> CardChangedMs(const Card& card) {
     // A stamp of 0 is no time at all, and the milliseconds a reader works out from it fall
     // in 1904, before 1970: such a card's age is unknown rather than over a century.
     if (card.ModifiedMs() > 0)
@@ -52,23 +52,23 @@ std::optional<std::int64_t> CardChangedMs(const CCard& card) {
     return std::int64_t{utc == static_cast<std::time_t>(-1) ? local : utc} * 1000;
 }
 
-std::vector<const CCard*> CardsToCheck(const CCardCollection& cards) {
-    std::vector<const CCard*> out;
+std::vector<const Card*> CardsToCheck(const CardCollection& cards) {
+    std::vector<const Card*> out;
     for (int code : kExportOrder)
         out.insert(out.end(), cards.List(code).begin(), cards.List(code).end());
     return out;
 }
 
-std::vector<HealthFinding> CheckPasswordHealth(std::span<const CCard* const> cards,
+std::vector<HealthFinding> CheckPasswordHealth(std::span<const Card* const> cards,
                                                std::int64_t nowMs) {
     std::vector<HealthFinding> weak, reused, old, expired, sameName, sameUser;
 
     // The cards of each password, in card order; the map keeps views of the cards' own
     // texts, so no password is copied.
-    std::map<std::string_view, std::vector<const CCard*>> byPassword;
+    std::map<std::string_view, std::vector<const Card*>> byPassword;
     std::vector<std::string_view> firstSeen;
 
-    for (const CCard* card : cards) {
+    for (const Card* card : cards) {
         const std::string& password = card->Password();
         if (card->ExpiresMs() && *card->ExpiresMs() <= nowMs) {
             expired.push_back({.card = card,
@@ -97,11 +97,11 @@ std::vector<HealthFinding> CheckPasswordHealth(std::span<const CCard* const> car
 
     int group = 0;
     for (std::string_view password : firstSeen) {
-        const std::vector<const CCard*>& holders = byPassword[password];
+        const std::vector<const Card*>& holders = byPassword[password];
         if (holders.size() < 2)
             continue;
         ++group;
-        for (const CCard* card : holders) {
+        for (const Card* card : holders) {
             reused.push_back({.card = card,
                               .problem = HealthProblem::Reused,
                               .group = group,

@@ -30,7 +30,7 @@ inline constexpr std::int64_t kMsPerDay = 86'400'000;
 inline constexpr std::int64_t kOldPasswordDays = 365;
 
 struct HealthFinding {
-    const CCard* card = nullptr;
+    const Card* card = nullptr;
     HealthProblem problem = HealthProblem::Weak;
     double bits = 0;          // Weak: the estimate
     int group = 0;            // Reused: the cards of one password share a number from 1
@@ -42,17 +42,17 @@ struct HealthFinding {
 // When the card's password was last changed, in milliseconds since 1970 UTC: the card's
 // modification time in milliseconds when it has one, else its 32-bit time stamp (seconds
 // since 1904, local time). Nothing when the card carries no time at all.
-std::optional<std::int64_t> CardChangedMs(const CCard& card);
+std::optional<std::int64_t> CardChangedMs(const Card& card);
 
 // Every finding for the cards, in this order: weak, reused (by group), old, expired, same
 // as name, same as user ID; within a kind by the cards' order given. Cards without a
 // password have only expiry findings.
-std::vector<HealthFinding> CheckPasswordHealth(std::span<const CCard* const> cards,
+std::vector<HealthFinding> CheckPasswordHealth(std::span<const Card* const> cards,
                                                std::int64_t nowMs);
 
 // The cards a health check looks at: every card of the fifteen category lists, in the
 // order the export writes them (not the deleted ones, nor the recycle bin).
-std::vector<const CCard*> CardsToCheck(const CCardCollection& cards);
+std::vector<const Card*> CardsToCheck(const CardCollection& cards);
 
 // The problem of a finding as the rows show it ("Weak password (31 bits, poor)").
 std::string DescribeFinding(const HealthFinding& finding);

@@ -224,11 +224,11 @@ std::optional<std::uint64_t> PwnedList::CountOfStoredPassword(std::string_view s
     return count;
 }
 
-std::optional<std::vector<HealthFinding>> FindBreachedPasswords(std::span<const CCard* const> cards,
+std::optional<std::vector<HealthFinding>> FindBreachedPasswords(std::span<const Card* const> cards,
                                                                 PwnedList& list,
                                                                 std::string& error) {
     std::vector<HealthFinding> found;
-    for (const CCard* card : cards) {
+    for (const Card* card : cards) {
         if (card->Password().empty())
             continue;
         const std::optional<std::uint64_t> count =

@@ -50,7 +50,7 @@ std::string Sha1Hex(const Sha1Digest& digest);
 
 // A Breached finding for every card whose password the list holds, in the cards' order.
 // Nothing, with the reason in error, when the list cannot be searched.
-std::optional<std::vector<HealthFinding>> FindBreachedPasswords(std::span<const CCard* const> cards,
+std::optional<std::vector<HealthFinding>> FindBreachedPasswords(std::span<const Card* const> cards,
                                                                 PwnedList& list,
                                                                 std::string& error);
 

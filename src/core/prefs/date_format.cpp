@@ -1,12 +1,12 @@
 #include "core/prefs/date_format.h"
 
 #include "core/platform/profile.h"
-#include "core/prefs/profile_keys.h"
+#include "core/prefs/settings.h"
 
 namespace tessaline {
 
 int DateFormatIndex(const IProfile& profile) {
-    return profile.GetInt(prefs::kInternetSection, prefs::kDateFormat, prefs::kDateFormatDefault);
+    return prefs::DateFormat.Get(profile);
 }
 
 std::string FormatCardDate(std::uint32_t stamp, const IProfile& profile) {

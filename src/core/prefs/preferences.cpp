@@ -4,8 +4,7 @@
 
 #include "core/platform/profile.h"
 #include "core/prefs/date_format.h"
-#include "core/prefs/frame_keys.h"
-#include "core/prefs/profile_keys.h"
+#include "core/prefs/settings.h"
 
 namespace tessaline {
 
@@ -13,75 +12,66 @@ using namespace prefs;
 
 Preferences LoadPreferences(const IProfile& p) {
     Preferences r;
-    r.printAtm = p.GetInt(kPrintSection, kPrintAtm, 1);
-    r.printNotes = p.GetInt(kPrintSection, kPrintNotes, 1);
-    r.launchEmail = p.GetInt(kStartUpSection, kStartUpEmail, 0);
-    r.launchFtp = p.GetInt(kStartUpSection, kLaunchFtp, 0);
-    r.launchNews = p.GetInt(kStartUpSection, kLaunchNewsReader, 0);
-    r.launchTelnet = p.GetInt(kStartUpSection, kLaunchTelNet, 0);
-    r.launchWebBrowser = p.GetInt(kStartUpSection, kLaunchWebBrowser, 0);
-    r.checkOpenFiles = p.GetInt(kStartUpSection, kCheckOpenFiles, 0);
-    r.chooseWebBrowser = p.GetInt(kInternetSection, kChooseWebBrowser, 1);
-    r.automaticSaveCheck = p.GetInt(kInternetSection, kAutomaticSaveCheck, 0);
-    r.automaticSave = p.GetText(kInternetSection, kAutomaticSave, kAutomaticSaveDefault);
-    r.dateFormat = p.GetInt(kInternetSection, kDateFormat, kDateFormatDefault);
-    r.showPasswordAlways = p.GetInt(kInternetSection, kShowPasswordAlways, 0);
-    r.netscapePath = p.GetText(kInternetSection, kNetscapeFilePath, "");
-    r.explorerPath = p.GetText(kInternetSection, kExplorerFilePath, "");
-    r.mailPath = p.GetText(kInternetSection, kMailProgFilePath, "");
-    r.newsPath = p.GetText(kInternetSection, kNewsProgFilePath, "");
-    r.helpPath = p.GetText(kInternetSection, kHelpProgFilePath, "");
-    r.ftpPath = p.GetText(kInternetSection, kFtpFilePath, "");
-    r.telnetPath = p.GetText(kInternetSection, kTelnetFilePath, "");
-    r.lockAfterMinutes = p.GetInt(kGeneralSection, kLockAfterMinutes, kLockAfterMinutesDefault);
+    r.printAtm = PrintAtm.Get(p);
+    r.printNotes = PrintNotes.Get(p);
+    r.launchEmail = LaunchMailProgram.Get(p);
+    r.launchFtp = LaunchFtp.Get(p);
+    r.launchNews = LaunchNewsReader.Get(p);
+    r.launchTelnet = LaunchTelnet.Get(p);
+    r.launchWebBrowser = LaunchWebBrowser.Get(p);
+    r.checkOpenFiles = CheckOpenFiles.Get(p);
+    r.chooseWebBrowser = ChooseWebBrowser.Get(p);
+    r.automaticSaveCheck = AutomaticSaveOn.Get(p);
+    r.automaticSave = AutomaticSaveMinutes.Get(p);
+    r.dateFormat = DateFormat.Get(p);
+    r.showPasswordAlways = ShowPasswordAlways.Get(p);
+    r.commandLineBrowserPath = CommandLineBrowserPath.Get(p);
+    r.automationBrowserPath = AutomationBrowserPath.Get(p);
+    r.mailPath = MailProgramPath.Get(p);
+    r.newsPath = NewsProgramPath.Get(p);
+    r.helpPath = HelpReaderPath.Get(p);
+    r.ftpPath = FtpProgramPath.Get(p);
+    r.telnetPath = TelnetProgramPath.Get(p);
+    r.lockAfterMinutes = LockAfterMinutesSetting.Get(p);
     r.clearClipboardSeconds = ClearClipboardSeconds(p);
-    r.submitLoginForms =
-        p.GetInt(kGeneralSection, kSubmitLoginForms, kSubmitLoginFormsDefault) == 1 ? 1 : 0;
-    r.searchPasswords =
-        p.GetInt(kGeneralSection, kSearchPasswords, kSearchPasswordsDefault) == 1 ? 1 : 0;
-    const int ops = p.GetInt(kGeneralSection, kSealedKeyOperations, kSealedKeyOperationsDefault);
-    r.sealedKeyOperations = ops >= kSealedKeyOperationsMin && ops <= kSealedKeyOperationsMax
-                                ? ops
-                                : kSealedKeyOperationsDefault;
-    const int kib = p.GetInt(kGeneralSection, kSealedKeyMemoryKiB, kSealedKeyMemoryKiBDefault);
-    r.sealedKeyMemoryKiB = kib >= kSealedKeyMemoryKiBMin && kib <= kSealedKeyMemoryKiBMax
-                               ? kib
-                               : kSealedKeyMemoryKiBDefault;
+    r.submitLoginForms = SubmitLoginForms.IsOn(p) ? 1 : 0;
+    r.searchPasswords = SearchPasswords.IsOn(p) ? 1 : 0;
+    r.sealedKeyOperations = SealedKeyOperations.Get(p);
+    r.sealedKeyMemoryKiB = SealedKeyMemoryKiB.Get(p);
     return r;
 }
 
 void SavePreferences(IProfile& p, const Preferences& r) {
-    p.WriteInt(kPrintSection, kPrintAtm, r.printAtm);
-    p.WriteInt(kPrintSection, kPrintNotes, r.printNotes);
-    p.WriteInt(kStartUpSection, kStartUpEmail, r.launchEmail);
-    p.WriteInt(kStartUpSection, kLaunchFtp, r.launchFtp);
-    p.WriteInt(kStartUpSection, kLaunchNewsReader, r.launchNews);
-    p.WriteInt(kStartUpSection, kLaunchTelNet, r.launchTelnet);
-    p.WriteInt(kStartUpSection, kLaunchWebBrowser, r.launchWebBrowser);
-    p.WriteInt(kStartUpSection, kCheckOpenFiles, r.checkOpenFiles);
-    p.WriteInt(kInternetSection, kChooseWebBrowser, r.chooseWebBrowser);
-    p.WriteInt(kInternetSection, kAutomaticSaveCheck, r.automaticSaveCheck);
-    p.WriteText(kInternetSection, kAutomaticSave, r.automaticSave);
-    p.WriteInt(kInternetSection, kDateFormat, r.dateFormat);
-    p.WriteInt(kInternetSection, kShowPasswordAlways, r.showPasswordAlways);
-    p.WriteText(kInternetSection, kNetscapeFilePath, r.netscapePath);
-    p.WriteText(kInternetSection, kExplorerFilePath, r.explorerPath);
-    p.WriteText(kInternetSection, kMailProgFilePath, r.mailPath);
-    p.WriteText(kInternetSection, kNewsProgFilePath, r.newsPath);
-    p.WriteText(kInternetSection, kHelpProgFilePath, r.helpPath);
-    p.WriteText(kInternetSection, kFtpFilePath, r.ftpPath);
-    p.WriteText(kInternetSection, kTelnetFilePath, r.telnetPath);
-    p.WriteInt(kGeneralSection, kLockAfterMinutes, r.lockAfterMinutes);
-    p.WriteInt(kGeneralSection, kClearClipboardSeconds, r.clearClipboardSeconds);
-    p.WriteInt(kGeneralSection, kSubmitLoginForms, r.submitLoginForms);
-    p.WriteInt(kGeneralSection, kSearchPasswords, r.searchPasswords);
-    p.WriteInt(kGeneralSection, kSealedKeyOperations, r.sealedKeyOperations);
-    p.WriteInt(kGeneralSection, kSealedKeyMemoryKiB, r.sealedKeyMemoryKiB);
+    PrintAtm.Set(p, r.printAtm);
+    PrintNotes.Set(p, r.printNotes);
+    LaunchMailProgram.Set(p, r.launchEmail);
+    LaunchFtp.Set(p, r.launchFtp);
+    LaunchNewsReader.Set(p, r.launchNews);
+    LaunchTelnet.Set(p, r.launchTelnet);
+    LaunchWebBrowser.Set(p, r.launchWebBrowser);
+    CheckOpenFiles.Set(p, r.checkOpenFiles);
+    ChooseWebBrowser.Set(p, r.chooseWebBrowser);
+    AutomaticSaveOn.Set(p, r.automaticSaveCheck);
+    AutomaticSaveMinutes.Set(p, r.automaticSave);
+    DateFormat.Set(p, r.dateFormat);
+    ShowPasswordAlways.Set(p, r.showPasswordAlways);
+    CommandLineBrowserPath.Set(p, r.commandLineBrowserPath);
+    AutomationBrowserPath.Set(p, r.automationBrowserPath);
+    MailProgramPath.Set(p, r.mailPath);
+    NewsProgramPath.Set(p, r.newsPath);
+    HelpReaderPath.Set(p, r.helpPath);
+    FtpProgramPath.Set(p, r.ftpPath);
+    TelnetProgramPath.Set(p, r.telnetPath);
+    LockAfterMinutesSetting.Set(p, r.lockAfterMinutes);
+    ClearClipboardSecondsSetting.Set(p, r.clearClipboardSeconds);
+    SubmitLoginForms.Set(p, r.submitLoginForms);
+    SearchPasswords.Set(p, r.searchPasswords);
+    SealedKeyOperations.Set(p, r.sealedKeyOperations);
+    SealedKeyMemoryKiB.Set(p, r.sealedKeyMemoryKiB);
 }
 
 PrintFlags LoadPrintFlags(const IProfile& p) {
-    return PrintFlags{p.GetInt(kPrintSection, kPrintAtm, 1) != 0,
-                      p.GetInt(kPrintSection, kPrintNotes, 1) != 0};
+    return PrintFlags{PrintAtm.Get(p) != 0, PrintNotes.Get(p) != 0};
 }
 
 int AutoSaveSpinPosition(const std::string& minutesText) {
@@ -108,7 +98,7 @@ int DateFormatListSelection(int storedIndex) {
 }
 
 int ClearClipboardSeconds(const IProfile& p) {
-    const int s = p.GetInt(kGeneralSection, kClearClipboardSeconds, kClearClipboardSecondsDefault);
+    const int s = ClearClipboardSecondsSetting.Get(p);
     return s < 0 ? 0 : s;
 }
 

@@ -19,37 +19,37 @@ bool IsCategory(int code) {
 
 // A kept card's contents changed: the version it replaces goes to its history, and it is
 // modified now.
-void NoteNewVersion(CardChange& change, CCard& card, ChangeTime now) {
+void NoteNewVersion(CardChange& change, Card& card, ChangeTime now) {
     GiveIdentityIfNone(card);
-    if (const CCard* before = change.Kept(&card))
+    if (const Card* before = change.Kept(&card))
         AddToHistory(card, *before, change.Document().Cards().HistorySize());
     card.SetModifiedMs(now.ms);
 }
 
-void StampLegacy(CCard& card, const IProfile& profile, ChangeTime now) {
+void StampLegacy(Card& card, const IProfile& profile, ChangeTime now) {
     card.SetModificationTime(now.legacy);
     card.SetDateText(FormatCardDate(now.legacy, profile));
 }
 
-void RemoveFromSearchResults(CCardCollection& cards, const CCard* card) {
-    CCategoryList& results = cards.SearchResults();
+void RemoveFromSearchResults(CardCollection& cards, const Card* card) {
+    CategoryList& results = cards.SearchResults();
     for (int i = results.IndexOf(card); i >= 0; i = results.IndexOf(card))
         results.RemoveAt(i);
 }
 
 // Takes the card out of the list it is in.
-void Unlist(CCardCollection& cards, const CardListPlace& place) {
-    if (CCategoryList* list = ListOfPlace(cards, place.list))
+void Unlist(CardCollection& cards, const CardListPlace& place) {
+    if (CategoryList* list = ListOfPlace(cards, place.list))
         list->RemoveAt(place.position);
 }
 
 // What is left of a card that goes for good; where it goes (its place after).
-CardListPlace Discard(CardChange& change, CCard& card, ChangeTime now) {
-    CCardCollection& cards = change.Document().Cards();
+CardListPlace Discard(CardChange& change, Card& card, ChangeTime now) {
+    CardCollection& cards = change.Document().Cards();
     if (HasIdentity(card.Identity()))
         change.AddTombstone(Tombstone{card.Identity(), now.ms});
     auto wipe = [](std::string& text) { SecureWipe(text); };
-    for (CCard& version : card.MutableHistory())
+    for (Card& version : card.MutableHistory())
         version.ForEachText(wipe);
     RemoveFromSearchResults(cards, &card);
     if (card.RecordId() != 0) {
@@ -66,19 +66,19 @@ CardListPlace Discard(CardChange& change, CCard& card, ChangeTime now) {
         return {kDeletedCardList, cards.DeletedList().Count() - 1};
     }
     card.ForEachText(wipe);
-    card = CCard{};
+    card = Card{};
     return {};
 }
 
 }  // namespace
 
-std::string CardActionName(std::string_view what, const CCard& card) {
+std::string CardActionName(std::string_view what, const Card& card) {
     return std::string(what) + " \"" + ShownAsUtf8(card.Name()) + "\"";
 }
 
-CCard* NewCard(DocumentModel& doc, std::string_view selectorText, const CardEditorFields& fields,
-               const IProfile& profile, ChangeTime now, const std::function<void(CCard&)>& more) {
-    CCard* card = AddNewCard(doc.Cards(), selectorText, fields, profile, now.legacy);
+Card* NewCard(DocumentModel& doc, std::string_view selectorText, const CardEditorFields& fields,
+              const IProfile& profile, ChangeTime now, const std::function<void(Card&)>& more) {
+    Card* card = AddNewCard(doc.Cards(), selectorText, fields, profile, now.legacy);
     if (card == nullptr)
         return nullptr;
     StampNewCard(*card, now.ms);
@@ -90,7 +90,7 @@ CCard* NewCard(DocumentModel& doc, std::string_view selectorText, const CardEdit
     return card;
 }
 
-bool EditCard(DocumentModel& doc, CCard& card, const CardEditorFields& fields,
+bool EditCard(DocumentModel& doc, Card& card, const CardEditorFields& fields,
               const IProfile& profile, ChangeTime now) {
     CardChange change(doc, CardActionName("Edit Card", card));
     change.Keep(&card);
@@ -101,9 +101,9 @@ bool EditCard(DocumentModel& doc, CCard& card, const CardEditorFields& fields,
     return true;
 }
 
-bool ChangeCard(DocumentModel& doc, CCard& card, const std::function<void(CCard&)>& edit,
+bool ChangeCard(DocumentModel& doc, Card& card, const std::function<void(Card&)>& edit,
                 const IProfile& profile, ChangeTime now, std::string actionName) {
-    CCardCollection& cards = doc.Cards();
+    CardCollection& cards = doc.Cards();
     const CardListPlace place = CardListPlaceOf(cards, &card);
     CardChange change(doc, std::move(actionName));
     change.Keep(&card, place);
@@ -125,7 +125,7 @@ bool ChangeCard(DocumentModel& doc, CCard& card, const std::function<void(CCard&
     return true;
 }
 
-bool UseGeneratedPassword(DocumentModel& doc, CCard* card, const std::string& password,
+bool UseGeneratedPassword(DocumentModel& doc, Card* card, const std::string& password,
                           const IProfile& profile, ChangeTime now) {
     if (card == nullptr)
         return false;
@@ -138,7 +138,7 @@ bool UseGeneratedPassword(DocumentModel& doc, CCard* card, const std::string& pa
     return true;
 }
 
-MoveResult MoveCard(DocumentModel& doc, CCard* card, int targetCode, IUserAnswers& ui,
+MoveResult MoveCard(DocumentModel& doc, Card* card, int targetCode, IUserAnswers& ui,
                     ChangeTime now) {
     if (card == nullptr)
         return MoveResult::NoCard;
@@ -152,9 +152,9 @@ MoveResult MoveCard(DocumentModel& doc, CCard* card, int targetCode, IUserAnswer
     return result;
 }
 
-CCard* PasteCard(DocumentModel& doc, CardClipboard& clipboard, std::string_view selectorText,
-                 IUserAnswers& ui, ChangeTime now) {
-    CCard* card = clipboard.Paste(doc.Cards(), selectorText, ui);
+Card* PasteCard(DocumentModel& doc, CardClipboard& clipboard, std::string_view selectorText,
+                IUserAnswers& ui, ChangeTime now) {
+    Card* card = clipboard.Paste(doc.Cards(), selectorText, ui);
     if (card == nullptr)
         return nullptr;
     StampNewCard(*card, now.ms);
@@ -165,12 +165,12 @@ CCard* PasteCard(DocumentModel& doc, CardClipboard& clipboard, std::string_view 
     return card;
 }
 
-int ImportCards(DocumentModel& doc, std::vector<CCard>& from, ChangeTime now) {
-    CCardCollection& cards = doc.Cards();
+int ImportCards(DocumentModel& doc, std::vector<Card>& from, ChangeTime now) {
+    CardCollection& cards = doc.Cards();
     CardChange change(doc, from.size() == 1 ? CardActionName("Import Card", from.front())
                                             : "Import " + std::to_string(from.size()) + " Cards");
     int added = 0;
-    for (CCard& imported : from) {
+    for (Card& imported : from) {
         int code = imported.Category();
         if (!IsCategory(code)) {
             code = kMiscellaneous;
@@ -181,7 +181,7 @@ int ImportCards(DocumentModel& doc, std::vector<CCard>& from, ChangeTime now) {
             imported.SetCreatedMs(now.ms);
         if (imported.ModifiedMs() == 0)
             imported.SetModifiedMs(now.ms);
-        CCard* card = cards.Adopt(std::move(imported));
+        Card* card = cards.Adopt(std::move(imported));
         cards.AddCardToCategory(code, card);
         change.Made(card);
         change.Placed(card, {code, cards.List(code).Count() - 1});
@@ -192,7 +192,7 @@ int ImportCards(DocumentModel& doc, std::vector<CCard>& from, ChangeTime now) {
     return added;
 }
 
-bool DeleteCardToBin(DocumentModel& doc, std::string_view selectorText, CCard* card,
+bool DeleteCardToBin(DocumentModel& doc, std::string_view selectorText, Card* card,
                      IUserAnswers& ui, ChangeTime now) {
     // The card leaves its own list, so any list it is shown in will do (Show All too).
     (void)selectorText;
@@ -208,10 +208,10 @@ bool DeleteCardToBin(DocumentModel& doc, std::string_view selectorText, CCard* c
     return MoveToRecycleBin(doc, card, now);
 }
 
-bool MoveToRecycleBin(DocumentModel& doc, CCard* card, ChangeTime now) {
+bool MoveToRecycleBin(DocumentModel& doc, Card* card, ChangeTime now) {
     if (card == nullptr)
         return false;
-    CCardCollection& cards = doc.Cards();
+    CardCollection& cards = doc.Cards();
     const CardListPlace place = CardListPlaceOf(cards, card);
     if (!IsCategory(place.list))
         return false;
@@ -226,8 +226,8 @@ bool MoveToRecycleBin(DocumentModel& doc, CCard* card, ChangeTime now) {
     return true;
 }
 
-bool RestoreFromRecycleBin(DocumentModel& doc, CCard* card) {
-    CCardCollection& cards = doc.Cards();
+bool RestoreFromRecycleBin(DocumentModel& doc, Card* card) {
+    CardCollection& cards = doc.Cards();
     const int position = card == nullptr ? -1 : cards.RecycleBin().IndexOf(card);
     if (position < 0)
         return false;
@@ -246,10 +246,10 @@ bool RestoreFromRecycleBin(DocumentModel& doc, CCard* card) {
     return true;
 }
 
-bool DeletePermanently(DocumentModel& doc, CCard* card, ChangeTime now) {
+bool DeletePermanently(DocumentModel& doc, Card* card, ChangeTime now) {
     if (card == nullptr)
         return false;
-    CCardCollection& cards = doc.Cards();
+    CardCollection& cards = doc.Cards();
     const CardListPlace place = CardListPlaceOf(cards, card);
     if (!IsCategory(place.list) && place.list != kRecycleBinList)
         return false;
@@ -262,27 +262,27 @@ bool DeletePermanently(DocumentModel& doc, CCard* card, ChangeTime now) {
 }
 
 int EmptyRecycleBin(DocumentModel& doc, ChangeTime now) {
-    CCardCollection& cards = doc.Cards();
-    CCategoryList& bin = cards.RecycleBin();
+    CardCollection& cards = doc.Cards();
+    CategoryList& bin = cards.RecycleBin();
     const int count = bin.Count();
     if (count == 0)
         return 0;
     CardChange change(doc, "Empty Recycle Bin");
-    const std::vector<CCard*> leaving(bin.begin(), bin.end());
+    const std::vector<Card*> leaving(bin.begin(), bin.end());
     for (int i = 0; i < count; ++i)
         change.Keep(leaving[static_cast<std::size_t>(i)], {kRecycleBinList, i});
     bin.Empty();
-    for (CCard* card : leaving)
+    for (Card* card : leaving)
         change.Placed(card, Discard(change, *card, now));
     change.Commit();
     return count;
 }
 
-bool RestoreEarlierVersion(DocumentModel& doc, CCard* card, std::size_t index,
+bool RestoreEarlierVersion(DocumentModel& doc, Card* card, std::size_t index,
                            const IProfile& profile, ChangeTime now) {
     if (card == nullptr || index >= card->History().size())
         return false;
-    CCardCollection& cards = doc.Cards();
+    CardCollection& cards = doc.Cards();
     const CardListPlace place = CardListPlaceOf(cards, card);
     CardChange change(doc, CardActionName("Restore Earlier Version", *card));
     change.Keep(card, place);

@@ -24,51 +24,50 @@ namespace tessaline {
 class DocumentModel;
 
 // What Undo and Redo call a change of one card: what "NAME", the name as shown.
-std::string CardActionName(std::string_view what, const CCard& card);
+std::string CardActionName(std::string_view what, const Card& card);
 
 // New Card from the editor's fields, into the selector's category; more (when given) sets
 // what the editor's fields do not hold (tags, custom fields) before the card is recorded.
 // Null when the text names no category.
-CCard* NewCard(DocumentModel& doc, std::string_view selectorText, const CardEditorFields& fields,
-               const IProfile& profile, ChangeTime now,
-               const std::function<void(CCard&)>& more = {});
+Card* NewCard(DocumentModel& doc, std::string_view selectorText, const CardEditorFields& fields,
+              const IProfile& profile, ChangeTime now, const std::function<void(Card&)>& more = {});
 // Edit Card: stores the editor's fields when anything differs. True when the card changed.
-bool EditCard(DocumentModel& doc, CCard& card, const CardEditorFields& fields,
+bool EditCard(DocumentModel& doc, Card& card, const CardEditorFields& fields,
               const IProfile& profile, ChangeTime now);
 // Any other change of a card's contents (optional fields, the command line's edit): change
 // runs on the card; when the contents then differ, the card is stamped and the change
 // recorded under actionName. A card whose category change set moves to the end of that
 // category's list. True when the card changed.
-bool ChangeCard(DocumentModel& doc, CCard& card, const std::function<void(CCard&)>& change,
+bool ChangeCard(DocumentModel& doc, Card& card, const std::function<void(Card&)>& change,
                 const IProfile& profile, ChangeTime now, std::string actionName);
 // "Use" of the password generator on the card. False without a card.
-bool UseGeneratedPassword(DocumentModel& doc, CCard* card, const std::string& password,
+bool UseGeneratedPassword(DocumentModel& doc, Card* card, const std::string& password,
                           const IProfile& profile, ChangeTime now);
 // Change Category (the card keeps its identity and its date text).
-MoveResult MoveCard(DocumentModel& doc, CCard* card, int targetCode, IUserAnswers& ui,
+MoveResult MoveCard(DocumentModel& doc, Card* card, int targetCode, IUserAnswers& ui,
                     ChangeTime now);
 // Paste Card: the copy becomes a new card (its own identity, made now, no history).
-CCard* PasteCard(DocumentModel& doc, CardClipboard& clipboard, std::string_view selectorText,
-                 IUserAnswers& ui, ChangeTime now);
+Card* PasteCard(DocumentModel& doc, CardClipboard& clipboard, std::string_view selectorText,
+                IUserAnswers& ui, ChangeTime now);
 // Adds imported cards at the end of their categories (one action); returns how many.
-int ImportCards(DocumentModel& doc, std::vector<CCard>& cards, ChangeTime now);
+int ImportCards(DocumentModel& doc, std::vector<Card>& cards, ChangeTime now);
 
 // Delete Card, asking first as Delete always did: the card goes to the recycle bin.
-bool DeleteCardToBin(DocumentModel& doc, std::string_view selectorText, CCard* card,
+bool DeleteCardToBin(DocumentModel& doc, std::string_view selectorText, Card* card,
                      IUserAnswers& ui, ChangeTime now);
 // Moves a card in a category to the recycle bin without asking. False for a card in none.
-bool MoveToRecycleBin(DocumentModel& doc, CCard* card, ChangeTime now);
+bool MoveToRecycleBin(DocumentModel& doc, Card* card, ChangeTime now);
 // Restore: a card of the recycle bin goes back to the end of its category.
-bool RestoreFromRecycleBin(DocumentModel& doc, CCard* card);
+bool RestoreFromRecycleBin(DocumentModel& doc, Card* card);
 // Delete Permanently: a card in the recycle bin or a category goes for good (see above),
 // leaving a tombstone.
-bool DeletePermanently(DocumentModel& doc, CCard* card, ChangeTime now);
+bool DeletePermanently(DocumentModel& doc, Card* card, ChangeTime now);
 // Empty Recycle Bin: every card in it goes for good (one action). Returns how many.
 int EmptyRecycleBin(DocumentModel& doc, ChangeTime now);
 
 // Makes the card's earlier version at index (0 = the oldest) current; the current one goes
 // to the history. A version of another category moves the card to the end of that list.
-bool RestoreEarlierVersion(DocumentModel& doc, CCard* card, std::size_t index,
+bool RestoreEarlierVersion(DocumentModel& doc, Card* card, std::size_t index,
                            const IProfile& profile, ChangeTime now);
 
 }  // namespace tessaline

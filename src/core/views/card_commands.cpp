@@ -20,13 +20,13 @@ MsgAnswer Ask(IUserAnswers& ui, const char* text, const char* caption, MsgIcon i
                                  caption);
 }
 
-void Stamp(CCard& card, const IProfile& profile, std::uint32_t now) {
+void Stamp(Card& card, const IProfile& profile, std::uint32_t now) {
     card.SetModificationTime(now);
     card.SetDateText(FormatCardDate(now, profile));
 }
 
 // The texts and switches the card editor sets.
-void PutEditorFields(CCard& card, const CardEditorFields& f) {
+void PutEditorFields(Card& card, const CardEditorFields& f) {
     card.SetName(f.name);
     card.SetAddress(f.address);
     card.SetUserId(f.userId);
@@ -41,7 +41,7 @@ void PutEditorFields(CCard& card, const CardEditorFields& f) {
 }
 
 // Whether the editor left every field of the card as it was.
-bool SameAsEditorFields(const CCard& card, const CardEditorFields& e) {
+bool SameAsEditorFields(const Card& card, const CardEditorFields& e) {
     return card.Name() == e.name && card.Address() == e.address && card.UserId() == e.userId &&
            card.Password() == e.password && card.Note() == e.note &&
            card.AutomaticAccess() == e.automaticAccess &&
@@ -56,7 +56,7 @@ bool NewCardAsksCategory(std::string_view selectorText) {
     return selectorText == kShowAll || selectorText == kSearchResults;
 }
 
-std::string ShownCardName(const CCard& card) {
+std::string ShownCardName(const Card& card) {
     std::string name;
     for (char32_t c : DecodeStoredBytes(card.Name()))
         AppendUtf8(name, c);
@@ -75,23 +75,23 @@ bool CanAddCardsTo(std::string_view selectorText, IUserAnswers& ui) {
     return CategoryCodeOfName(selectorText) >= 0;
 }
 
-CCard* AddNewCard(CCardCollection& cards, std::string_view selectorText, const CardEditorFields& f,
-                  const IProfile& profile, std::uint32_t now) {
+Card* AddNewCard(CardCollection& cards, std::string_view selectorText, const CardEditorFields& f,
+                 const IProfile& profile, std::uint32_t now) {
     const int code = CategoryCodeOfName(selectorText);
     if (code < 0)
         return nullptr;
-    CCard card;
+    Card card;
     PutEditorFields(card, f);
     card.SetCategory(static_cast<std::uint8_t>(code));
     card.SetCategoryNameText(std::string(selectorText));
     Stamp(card, profile, now);
     card.SetChanged(true);
-    CCard* adopted = cards.Adopt(std::move(card));
+    Card* adopted = cards.Adopt(std::move(card));
     cards.AddCardToCategory(code, adopted);
     return adopted;
 }
 
-bool ApplyCardEdit(CCard& card, const CardEditorFields& e, const IProfile& profile,
+bool ApplyCardEdit(Card& card, const CardEditorFields& e, const IProfile& profile,
                    std::uint32_t now) {
     if (SameAsEditorFields(card, e))
         return false;
@@ -101,7 +101,7 @@ bool ApplyCardEdit(CCard& card, const CardEditorFields& e, const IProfile& profi
     return true;
 }
 
-bool DeleteCard(CCardCollection& cards, std::string_view selectorText, CCard* card,
+bool DeleteCard(CardCollection& cards, std::string_view selectorText, Card* card,
                 IUserAnswers& ui) {
     // The card leaves its own list, so any list it is shown in will do.
     (void)selectorText;
@@ -117,14 +117,13 @@ bool DeleteCard(CCardCollection& cards, std::string_view selectorText, CCard* ca
     // The card stays for the handheld's sync; its secrets go now.
     if (card->Deleted())
         ClearDeletedCardSecrets(*card);
-    CCategoryList& results = cards.SearchResults();
+    CategoryList& results = cards.SearchResults();
     for (int i = results.IndexOf(card); i >= 0; i = results.IndexOf(card))
         results.RemoveAt(i);
     return true;
 }
 
-MoveResult ChangeCardCategory(CCardCollection& cards, CCard* card, int targetCode,
-                              IUserAnswers& ui) {
+MoveResult ChangeCardCategory(CardCollection& cards, Card* card, int targetCode, IUserAnswers& ui) {
     if (card == nullptr || targetCode < 0 || targetCode >= kCategoryCount)
         return MoveResult::NoCard;
     if (CategoryDisplayName(card->Category()) == CategoryDisplayName(targetCode)) {
@@ -162,8 +161,8 @@ int ChangeCategoryTarget(CommandId command) {
     return -1;
 }
 
-CCard MakeCardCopy(const CCard& source, const IProfile& profile, std::uint32_t now) {
-    CCard copy;
+Card MakeCardCopy(const Card& source, const IProfile& profile, std::uint32_t now) {
+    Card copy;
     copy.SetName("Copy of " + source.Name());
     copy.SetCategory(source.Category());
     copy.SetAddress(source.Address());
@@ -181,7 +180,7 @@ CCard MakeCardCopy(const CCard& source, const IProfile& profile, std::uint32_t n
     return copy;
 }
 
-bool CardClipboard::Copy(const CCard* source, const IProfile& profile, std::uint32_t now) {
+bool CardClipboard::Copy(const Card* source, const IProfile& profile, std::uint32_t now) {
     if (source == nullptr)
         return false;
     card_ = MakeCardCopy(*source, profile, now);
@@ -194,20 +193,19 @@ void CardClipboard::Forget() {
     card_.reset();
 }
 
-CCard* CardClipboard::Paste(CCardCollection& cards, std::string_view selectorText,
-                            IUserAnswers& ui) {
+Card* CardClipboard::Paste(CardCollection& cards, std::string_view selectorText, IUserAnswers& ui) {
     if (!card_ || !CanAddCardsTo(selectorText, ui))
         return nullptr;
     const int code = CategoryCodeOfName(selectorText);
     card_->SetCategory(static_cast<std::uint8_t>(code));
     card_->SetCategoryNameText(std::string(selectorText));
-    CCard* adopted = cards.Adopt(std::move(*card_));
+    Card* adopted = cards.Adopt(std::move(*card_));
     card_.reset();
     cards.AddCardToCategory(code, adopted);
     return adopted;
 }
 
-bool SetCardPassword(CCard* card, const std::string& text, const IProfile& profile,
+bool SetCardPassword(Card* card, const std::string& text, const IProfile& profile,
                      std::uint32_t now) {
     if (card == nullptr)
         return false;
@@ -217,7 +215,7 @@ bool SetCardPassword(CCard* card, const std::string& text, const IProfile& profi
     return true;
 }
 
-bool ConfirmPasswordReplace(const CCard* card, IUserAnswers& ui) {
+bool ConfirmPasswordReplace(const Card* card, IUserAnswers& ui) {
     if (card == nullptr || card->Password().empty())
         return true;
     // The name as the list shows it; messages are UTF-8.
@@ -243,7 +241,7 @@ const char* CardFieldName(CardField field) {
     return "Password";
 }
 
-std::optional<std::string> FieldText(const CCard* card, CardField field) {
+std::optional<std::string> FieldText(const Card* card, CardField field) {
     if (card == nullptr)
         return std::nullopt;
     switch (field) {
@@ -266,7 +264,7 @@ bool NamesDataFile(std::string_view address) {
            address.find(".tse") != std::string_view::npos;
 }
 
-std::optional<std::string> DataFileToOpen(const CCard* card, IUserAnswers& ui) {
+std::optional<std::string> DataFileToOpen(const Card* card, IUserAnswers& ui) {
     if (card == nullptr) {
         ui.Message(MessageRequest{card_messages::kNoCardSelected, MsgCaption::Application,
                                   MsgIcon::Information, MsgButtons::Ok});

@@ -96,7 +96,7 @@ CardEditorFields PresetForWebPage(std::string_view selectorText, std::string_vie
     return f;
 }
 
-CardEditorFields PresetForEdit(const CCard& card) {
+CardEditorFields PresetForEdit(const Card& card) {
     CardEditorFields f;
     f.editMode = 1;
     f.categoryName = CategoryDisplayName(card.Category());

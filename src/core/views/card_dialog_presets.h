@@ -68,7 +68,7 @@ CardEditorFields PresetForWebPage(std::string_view selectorText, std::string_vie
                                   std::string_view pageAddress, bool hasLoginForm = false,
                                   std::string_view typedUserId = {});
 // Editing a card, from the menu, the toolbar or a double click.
-CardEditorFields PresetForEdit(const CCard& card);
+CardEditorFields PresetForEdit(const Card& card);
 
 // The labels the editor shows beside a card's four texts for its category ("Name/Type:",
 // "Exp. Date:", ...), and beside its note. Printing labels the texts the same way.

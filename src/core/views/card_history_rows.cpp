@@ -7,7 +7,7 @@
 
 namespace tessaline {
 
-std::string ChangedFieldNames(const CCard& a, const CCard& b) {
+std::string ChangedFieldNames(const Card& a, const Card& b) {
     const struct {
         const char* name;
         bool differs;
@@ -48,9 +48,9 @@ std::string LocalTimeText(std::int64_t ms) {
     return text;
 }
 
-std::vector<HistoryRow> HistoryRows(const CCard& card) {
-    const std::vector<CCard>& history = card.History();
-    auto row = [](const CCard& version, int index, const CCard* before) {
+std::vector<HistoryRow> HistoryRows(const Card& card) {
+    const std::vector<Card>& history = card.History();
+    auto row = [](const Card& version, int index, const Card* before) {
         HistoryRow r;
         r.version = index;
         r.time = LocalTimeText(version.ModifiedMs());

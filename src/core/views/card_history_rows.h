@@ -9,7 +9,7 @@
 
 namespace tessaline {
 
-class CCard;
+class Card;
 
 struct HistoryRow {
     // The index of the version in the card's history (oldest 0), or -1 for the card as it
@@ -23,11 +23,11 @@ struct HistoryRow {
 };
 
 // The rows of a card: now first, then its history from newest to oldest.
-std::vector<HistoryRow> HistoryRows(const CCard& card);
+std::vector<HistoryRow> HistoryRows(const Card& card);
 
 // The names of the fields in which two versions of a card differ, in the editor's order,
 // separated by ", ".
-std::string ChangedFieldNames(const CCard& before, const CCard& after);
+std::string ChangedFieldNames(const Card& before, const Card& after);
 
 // A time in milliseconds since 1970 as local "YYYY-MM-DD HH:MM:SS"; empty for 0 (unknown).
 std::string LocalTimeText(std::int64_t ms);

@@ -9,7 +9,7 @@
 #include "core/cards/text_encoding.h"
 #include "core/platform/profile.h"
 #include "core/prefs/date_format.h"
-#include "core/prefs/frame_keys.h"
+#include "core/prefs/settings.h"
 #include "core/views/card_history_rows.h"
 
 namespace tessaline {
@@ -42,20 +42,20 @@ constexpr std::array<unsigned char, 256> kLower = MakeLowerTable();
 // Orders rows by one text of each card as CompareNoCase orders texts. Each card's key is
 // made once (not at every comparison); rows with equal keys keep their order.
 template <typename Text>
-void SortByTextKeys(std::vector<CCard*>& rows, bool descending, Text text) {
+void SortByTextKeys(std::vector<Card*>& rows, bool descending, Text text) {
     struct Keyed {
         std::string_view key;
-        CCard* card;
+        Card* card;
     };
     std::size_t total = 0;
-    for (const CCard* card : rows)
+    for (const Card* card : rows)
         total += text(*card).size();
     // All keys in one buffer that never grows, so the views into it stay valid.
     std::string keys(total, '\0');
     std::vector<Keyed> keyed;
     keyed.reserve(rows.size());
     std::size_t at = 0;
-    for (CCard* card : rows) {
+    for (Card* card : rows) {
         const std::string& t = text(*card);
         for (std::size_t i = 0; i < t.size(); ++i)
             keys[at + i] = static_cast<char>(kLower[static_cast<unsigned char>(t[i])]);
@@ -72,8 +72,8 @@ void SortByTextKeys(std::vector<CCard*>& rows, bool descending, Text text) {
 }
 
 // The category lists a text lists, in order; nothing when it names no list.
-std::vector<const CCategoryList*> ListsOfText(const CCardCollection& cards, std::string_view text) {
-    std::vector<const CCategoryList*> lists;
+std::vector<const CategoryList*> ListsOfText(const CardCollection& cards, std::string_view text) {
+    std::vector<const CategoryList*> lists;
     if (text == kShowAll) {
         for (int code : kSelectorOrder)
             lists.push_back(&cards.List(code));
@@ -111,32 +111,31 @@ int CompareNoCase(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : 1;
 }
 
-std::vector<CCard*> ListCategoryText(const CCardCollection& cards, std::string_view text) {
-    std::vector<CCard*> rows;
-    const std::vector<const CCategoryList*> lists = ListsOfText(cards, text);
+std::vector<Card*> ListCategoryText(const CardCollection& cards, std::string_view text) {
+    std::vector<Card*> rows;
+    const std::vector<const CategoryList*> lists = ListsOfText(cards, text);
     std::size_t total = 0;
-    for (const CCategoryList* list : lists)
+    for (const CategoryList* list : lists)
         total += static_cast<std::size_t>(list->Count());
     rows.reserve(total);
-    for (const CCategoryList* list : lists) {
+    for (const CategoryList* list : lists) {
         for (int i = 0; i < list->Count(); ++i) {
-            CCard* card = list->CardAt(i);
+            Card* card = list->CardAt(i);
             card->SetListPosition(i);
             rows.push_back(card);
         }
     }
     // One sort after filling: ordering row by row would cost a sort per card.
-    SortByTextKeys(rows, false,
-                   [](const CCard& card) -> const std::string& { return card.Name(); });
+    SortByTextKeys(rows, false, [](const Card& card) -> const std::string& { return card.Name(); });
     return rows;
 }
 
-std::optional<int> CountOfCategoryText(const CCardCollection& cards, std::string_view text) {
-    const std::vector<const CCategoryList*> lists = ListsOfText(cards, text);
+std::optional<int> CountOfCategoryText(const CardCollection& cards, std::string_view text) {
+    const std::vector<const CategoryList*> lists = ListsOfText(cards, text);
     if (lists.empty())
         return std::nullopt;
     int count = 0;
-    for (const CCategoryList* list : lists)
+    for (const CategoryList* list : lists)
         count += list->Count();
     return count;
 }
@@ -148,7 +147,7 @@ bool ShowsCategoryColumn(std::string_view text) {
 std::string ChooseCategoryText(const std::optional<std::string>& hint, const IProfile& profile) {
     if (hint)
         return *hint;
-    std::string last = profile.GetText(prefs::kGeneralSection, prefs::kLastSelectedCatg, "");
+    std::string last = prefs::LastSelectedCategory.Get(profile);
     if (!last.empty() && last != kSearchResults)
         return last;
     return CategoryDisplayName(kWwwSites);
@@ -182,16 +181,14 @@ std::string MaskPassword(const std::string& password, bool showAlways) {
     return password.empty() ? std::string() : std::string("****");
 }
 
-std::string CellText(const CCard& card, int column, const IProfile& profile) {
+std::string CellText(const Card& card, int column, const IProfile& profile) {
     switch (column) {
         case kColumnName:
             return card.Name();
         case kColumnUserId:
             return card.UserId();
         case kColumnPassword:
-            return MaskPassword(
-                card.Password(),
-                profile.GetInt(prefs::kInternetSection, prefs::kShowPasswordAlways, 0) == 1);
+            return MaskPassword(card.Password(), prefs::ShowPasswordAlways.IsOn(profile));
         case kColumnNote:
             return ShortenNote(card.Note());
         case kColumnModified:
@@ -205,7 +202,7 @@ std::string CellText(const CCard& card, int column, const IProfile& profile) {
     }
 }
 
-std::string RecycledCellText(const CCard& card, int column, const IProfile& profile) {
+std::string RecycledCellText(const Card& card, int column, const IProfile& profile) {
     if (column == kColumnModified)
         return LocalTimeText(card.RecycledMs());
     return CellText(card, column, profile);
@@ -223,7 +220,7 @@ void SetSortDescending(bool descending) {
 }
 
 namespace {
-const std::string& TextOfColumn(const CCard& c, int column) {
+const std::string& TextOfColumn(const Card& c, int column) {
     switch (column) {
         case kColumnUserId:
             return c.UserId();
@@ -237,7 +234,7 @@ const std::string& TextOfColumn(const CCard& c, int column) {
 }
 }  // namespace
 
-int CompareCardsForColumn(int column, bool descending, const CCard& a, const CCard& b) {
+int CompareCardsForColumn(int column, bool descending, const Card& a, const Card& b) {
     switch (column) {
         case kColumnName:
         case kColumnUserId:
@@ -254,27 +251,27 @@ int CompareCardsForColumn(int column, bool descending, const CCard& a, const CCa
     }
 }
 
-void SortRowsByColumn(std::vector<CCard*>& rows, int column, bool recycled) {
+void SortRowsByColumn(std::vector<Card*>& rows, int column, bool recycled) {
     g_sortDescending = !g_sortDescending;
     SortRows(rows, column, g_sortDescending, recycled);
 }
 
-void SortRows(std::vector<CCard*>& rows, int column, bool descending, bool recycled) {
+void SortRows(std::vector<Card*>& rows, int column, bool descending, bool recycled) {
     if (column < kColumnName || column > kColumnNote) {
         if (column != kColumnModified)
             return;  // every pair compares equal: order stays
         // The recycle bin's date column shows when each card went there.
-        auto time = [recycled](const CCard* c) {
+        auto time = [recycled](const Card* c) {
             return recycled ? c->RecycledMs() : static_cast<std::int64_t>(c->ModificationTime());
         };
         // Equal dates answer -1 both ways, which is no order at all; ties keep their place.
         std::stable_sort(rows.begin(), rows.end(),
-                         [descending, &time](const CCard* a, const CCard* b) {
+                         [descending, &time](const Card* a, const Card* b) {
                              return descending ? time(a) > time(b) : time(a) < time(b);
                          });
         return;
     }
-    SortByTextKeys(rows, descending, [column](const CCard& card) -> const std::string& {
+    SortByTextKeys(rows, descending, [column](const Card& card) -> const std::string& {
         return TextOfColumn(card, column);
     });
 }

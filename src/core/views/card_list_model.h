@@ -13,8 +13,8 @@
 
 namespace tessaline {
 
-class CCard;
-class CCardCollection;
+class Card;
+class CardCollection;
 class IProfile;
 
 enum CardColumn : int {
@@ -41,9 +41,9 @@ std::vector<std::string> CategorySelectorEntries();
 // The rows of a category text, ordered by name (case-insensitive, ties in list order).
 // Each listed card's list position becomes its index within its own list. A text that
 // names nothing lists nothing.
-std::vector<CCard*> ListCategoryText(const CCardCollection& cards, std::string_view text);
+std::vector<Card*> ListCategoryText(const CardCollection& cards, std::string_view text);
 // The count the status bar shows for a text; nothing for a text that names nothing.
-std::optional<int> CountOfCategoryText(const CCardCollection& cards, std::string_view text);
+std::optional<int> CountOfCategoryText(const CardCollection& cards, std::string_view text);
 // Whether the list of this text has the "Category" column.
 bool ShowsCategoryColumn(std::string_view text);
 // The text a view shows: the hint when there is one; else the remembered
@@ -56,9 +56,9 @@ std::string ShortenNote(const std::string& note);
 // The password cell: the password when showAlways, else "****" or nothing.
 std::string MaskPassword(const std::string& password, bool showAlways);
 // A cell's text, reading "ShowPasswordAlways" and "Date Format" at every call.
-std::string CellText(const CCard& card, int column, const IProfile& profile);
+std::string CellText(const Card& card, int column, const IProfile& profile);
 // A cell of the recycle bin's list: the date column shows when the card went there.
-std::string RecycledCellText(const CCard& card, int column, const IProfile& profile);
+std::string RecycledCellText(const Card& card, int column, const IProfile& profile);
 // The columns the recycle bin's list shows: the name, when the card went there and its
 // category.
 inline constexpr std::array<int, 3> kRecycleBinColumns{kColumnName, kColumnModified,
@@ -76,14 +76,14 @@ void SetSortDescending(bool descending);
 // The comparison of a column for rows a (first) and b (second): names, user IDs,
 // passwords and notes case-insensitively; dates as numbers, where equal dates give -1 in
 // both directions; the address and category columns compare every pair equal.
-int CompareCardsForColumn(int column, bool descending, const CCard& a, const CCard& b);
+int CompareCardsForColumn(int column, bool descending, const Card& a, const Card& b);
 // A column click: flips the shared direction and orders the rows by that column. Rows
 // the comparison does not tell apart keep their order.
 // recycled: the rows are the recycle bin's, whose date column is when each card went there.
-void SortRowsByColumn(std::vector<CCard*>& rows, int column, bool recycled = false);
+void SortRowsByColumn(std::vector<Card*>& rows, int column, bool recycled = false);
 // Orders the rows by a column in a direction, as a column click does, without touching
 // the shared direction: a list keeps its chosen order when it lists again.
-void SortRows(std::vector<CCard*>& rows, int column, bool descending, bool recycled = false);
+void SortRows(std::vector<Card*>& rows, int column, bool descending, bool recycled = false);
 // Whether a column click orders the rows at all (the address and category columns
 // compare every pair equal and leave the order as it was).
 inline bool ColumnSorts(int column) {

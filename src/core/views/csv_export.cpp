@@ -44,7 +44,7 @@ std::string WithLf(const std::string& text) {
 
 // The one-time-password field as an otpauth:// address, which other programs read: a
 // bare secret becomes one named after the card; anything else goes out as it is.
-std::string OtpFieldForExport(const CCard& card, const std::string& name, const std::string& user) {
+std::string OtpFieldForExport(const Card& card, const std::string& name, const std::string& user) {
     if (!HasOtpText(card.OtpUri()) || IsOtpAddress(card.OtpUri()))
         return card.OtpUri();
     OtpReading reading = ReadOtpText(card.OtpUri());
@@ -57,14 +57,14 @@ std::string OtpFieldForExport(const CCard& card, const std::string& name, const 
 
 }  // namespace
 
-std::string ExportCardsAsCsv(const CCardCollection& cards) {
+std::string ExportCardsAsCsv(const CardCollection& cards) {
     std::string out;
     // Room for the whole text at once, so that growing leaves no copies of it behind.
     // The one-time-password fields are not stored texts: room for each as an address,
     // which repeats the name and user ID, percent-encoded.
     std::size_t otpRoom = 0;
     for (int code : kExportOrder)
-        for (const CCard* card : cards.List(code))
+        for (const Card* card : cards.List(code))
             if (HasOtpText(card->OtpUri()))
                 otpRoom += card->OtpUri().size() * 2 +
                            (card->Name().size() + card->UserId().size()) * 18 + 128;
@@ -75,7 +75,7 @@ std::string ExportCardsAsCsv(const CCardCollection& cards) {
     out.push_back('\n');
     for (int code : kExportOrder) {
         const std::string group = "Root/" + CategoryDisplayName(code);
-        for (const CCard* card : cards.List(code)) {
+        for (const Card* card : cards.List(code)) {
             SecretText name(ShownAsUtf8(card->Name()));
             SecretText user(ShownAsUtf8(card->UserId()));
             SecretText password(ShownAsUtf8(card->Password()));

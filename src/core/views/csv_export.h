@@ -9,10 +9,10 @@
 
 namespace tessaline {
 
-class CCardCollection;
+class CardCollection;
 
 // The header line and one line per card of the fifteen lists, in export order; deleted
 // cards are not written. Line breaks inside a note are written as LF.
-std::string ExportCardsAsCsv(const CCardCollection& cards);
+std::string ExportCardsAsCsv(const CardCollection& cards);
 
 }  // namespace tessaline

@@ -367,7 +367,7 @@ public:
         : layout_(layout), uses_(std::move(uses)), now_(now) {}
 
     // The card of one line, or the reason it cannot be one.
-    std::optional<std::string> Read(const CsvRecord& record, CCard& card) const {
+    std::optional<std::string> Read(const CsvRecord& record, Card& card) const {
         Entry entry;
         for (std::size_t i = 0; i < record.fields.size(); ++i) {
             const std::string& value = record.fields[i];
@@ -435,7 +435,7 @@ private:
         }
     }
 
-    std::optional<std::string> MakeCard(const Entry& entry, CCard& card) const {
+    std::optional<std::string> MakeCard(const Entry& entry, Card& card) const {
         // KeePassXC's groups are a path below its root group: they become the category
         // and tags. Other programs' folders name the category and stay in the note.
         const bool groupPath = layout_.source == CsvSource::KeePassXc;
@@ -491,7 +491,7 @@ private:
                 return why;
             }
         }
-        card = CCard();
+        card = Card();
         card.SetCategory(static_cast<std::uint8_t>(code));
         card.SetName(std::move(texts[0].stored));
         card.SetAddress(std::move(texts[1].stored));
@@ -611,7 +611,7 @@ CsvImport ImportCsv(std::string_view text, CsvSource source, std::uint32_t now) 
                               std::to_string(layout->minimumColumns) + " to " +
                               std::to_string(uses.size()));
         }
-        CCard card;
+        Card card;
         if (std::optional<std::string> problem = reader.Read(*next, card))
             return Failed(result, next->line, std::move(*problem));
         result.cards.push_back(std::move(card));
@@ -619,9 +619,9 @@ CsvImport ImportCsv(std::string_view text, CsvSource source, std::uint32_t now) 
     return result;
 }
 
-CategoryCounts CountPerCategory(const std::vector<CCard>& cards) {
+CategoryCounts CountPerCategory(const std::vector<Card>& cards) {
     CategoryCounts counts{};
-    for (const CCard& card : cards) {
+    for (const Card& card : cards) {
         if (card.Category() < kCategoryCount)
             ++counts[card.Category()];
     }
@@ -643,8 +643,8 @@ std::string CardCountText(int count) {
     return std::to_string(count) + (count == 1 ? " card" : " cards");
 }
 
-void AddImportedCards(std::vector<CCard>& cards, CCardCollection& collection) {
-    for (CCard& card : cards) {
+void AddImportedCards(std::vector<Card>& cards, CardCollection& collection) {
+    for (Card& card : cards) {
         const int code = card.Category();
         collection.AddCardToCategory(code, collection.Adopt(std::move(card)));
     }

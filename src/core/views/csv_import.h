@@ -20,7 +20,7 @@
 
 namespace tessaline {
 
-class CCardCollection;
+class CardCollection;
 
 enum class CsvSource { Auto, KeePassXc, Chromium, Firefox, Bitwarden };
 
@@ -35,7 +35,7 @@ struct CsvImportError {
 };
 
 struct CsvImport {
-    std::vector<CCard> cards;            // in the order of the lines
+    std::vector<Card> cards;             // in the order of the lines
     CsvSource source = CsvSource::Auto;  // the layout read
     std::optional<CsvImportError> error;
     bool unknownLayout = false;  // the first line names no program's columns
@@ -49,7 +49,7 @@ struct CsvImport {
 CsvImport ImportCsv(std::string_view text, CsvSource source, std::uint32_t now);
 
 using CategoryCounts = std::array<int, kCategoryCount>;
-CategoryCounts CountPerCategory(const std::vector<CCard>& cards);
+CategoryCounts CountPerCategory(const std::vector<Card>& cards);
 // One text per category that got cards, in category code order: "WWW Sites: 2".
 std::vector<std::string> CategoryCountLines(const CategoryCounts& counts);
 // "1 card", "3 cards".
@@ -57,6 +57,6 @@ std::string CardCountText(int count);
 
 // Files the cards into their categories' lists (the collection keeps them); cards is
 // empty afterwards.
-void AddImportedCards(std::vector<CCard>& cards, CCardCollection& collection);
+void AddImportedCards(std::vector<Card>& cards, CardCollection& collection);
 
 }  // namespace tessaline

@@ -20,7 +20,7 @@ inline constexpr std::uint64_t kMaxCsvFileSize = 64ull * 1024 * 1024;
 struct CsvCardsChosen {
     std::string fileName;  // without its folder, for the messages
     CsvSource source = CsvSource::Auto;
-    std::vector<CCard> cards;
+    std::vector<Card> cards;
 };
 
 // The file chooser, then the file. Nothing when the user cancelled, the file could not

@@ -113,7 +113,7 @@ std::string TextExportChangesMessage(const std::vector<TextExportChange>& change
     return text + "\n\n" + howToKeep;
 }
 
-bool ExportToTextCommand(const CCardCollection& cards, const std::string& documentTitle,
+bool ExportToTextCommand(const CardCollection& cards, const std::string& documentTitle,
                          IUserAnswers& ui, const std::vector<std::string>& openDocuments) {
     FileDialogRequest request;
     request.title = "Save Data File As Text [ Tab Delimited ]";

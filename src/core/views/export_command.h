@@ -11,7 +11,7 @@
 
 namespace tessaline {
 
-class CCardCollection;
+class CardCollection;
 class IUserAnswers;
 
 // The message for a file that could not be written, with the file's name in it.
@@ -44,7 +44,7 @@ std::string TextExportChangesMessage(const std::vector<TextExportChange>& change
 // A refused name (see ExportRefusal) is explained and the chooser comes again. A new
 // file is readable by its owner only; a failed write leaves no half-written file. When
 // the text lost tabs or line breaks, the cards are named afterwards.
-bool ExportToTextCommand(const CCardCollection& cards, const std::string& documentTitle,
+bool ExportToTextCommand(const CardCollection& cards, const std::string& documentTitle,
                          IUserAnswers& ui, const std::vector<std::string>& openDocuments = {});
 
 }  // namespace tessaline

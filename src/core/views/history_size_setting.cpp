@@ -20,28 +20,28 @@ std::string Filled(const char* pattern, const std::string& first, const std::str
 
 // Calls f on every card that can hold versions: the listed ones and those in the bin.
 template <typename F>
-void ForEachKeptCard(CCardCollection& cards, F&& f) {
+void ForEachKeptCard(CardCollection& cards, F&& f) {
     for (int code = 0; code < kCategoryCount; ++code) {
-        for (CCard* card : cards.List(code))
+        for (Card* card : cards.List(code))
             f(*card);
     }
-    for (CCard* card : cards.RecycleBin())
+    for (Card* card : cards.RecycleBin())
         f(*card);
 }
 
 }  // namespace
 
-std::size_t VersionsBeyond(CCardCollection& cards, int historySize) {
+std::size_t VersionsBeyond(CardCollection& cards, int historySize) {
     const std::size_t keep = static_cast<std::size_t>(std::max(historySize, 0));
     std::size_t beyond = 0;
-    ForEachKeptCard(cards, [&](const CCard& card) {
+    ForEachKeptCard(cards, [&](const Card& card) {
         if (card.History().size() > keep)
             beyond += card.History().size() - keep;
     });
     return beyond;
 }
 
-bool ChangeHistorySize(CCardCollection& cards, int historySize, IUserAnswers& ui) {
+bool ChangeHistorySize(CardCollection& cards, int historySize, IUserAnswers& ui) {
     const int size = std::clamp(historySize, 0, kMaxHistorySize);
     if (size == cards.HistorySize())
         return false;
@@ -52,7 +52,7 @@ bool ChangeHistorySize(CCardCollection& cards, int historySize, IUserAnswers& ui
         if (ui.Message(MessageRequest{text, MsgCaption::Application, MsgIcon::Warning,
                                       MsgButtons::OkCancel}) != MsgAnswer::Ok)
             return false;
-        ForEachKeptCard(cards, [size](CCard& card) { TrimHistory(card, size); });
+        ForEachKeptCard(cards, [size](Card& card) { TrimHistory(card, size); });
     }
     cards.SetHistorySize(size);
     return true;

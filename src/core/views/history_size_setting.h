@@ -8,7 +8,7 @@
 
 namespace tessaline {
 
-class CCardCollection;
+class CardCollection;
 
 // The largest number of versions the setting takes.
 inline constexpr int kMaxHistorySize = 1000;
@@ -20,11 +20,11 @@ inline constexpr const char* kDropAllVersionsMessage =
 
 // How many earlier versions the cards (in the categories and the recycle bin) keep beyond
 // historySize.
-std::size_t VersionsBeyond(CCardCollection& cards, int historySize);
+std::size_t VersionsBeyond(CardCollection& cards, int historySize);
 
 // Sets the file's history size (clamped to 0..kMaxHistorySize). When cards keep more
 // versions than that, the user is told how many go (OK / Cancel) and the oldest go, wiped.
 // True when the setting changed.
-bool ChangeHistorySize(CCardCollection& cards, int historySize, IUserAnswers& ui);
+bool ChangeHistorySize(CardCollection& cards, int historySize, IUserAnswers& ui);
 
 }  // namespace tessaline

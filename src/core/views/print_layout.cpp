@@ -127,8 +127,8 @@ void AddText(std::vector<Row>& rows, const Columns& c, const std::string& label,
     }
 }
 
-std::vector<Row> CardRows(const CCard& card, int number, const PrintDevice& d,
-                          const PrintOptions& o, const MeasureText& measure) {
+std::vector<Row> CardRows(const Card& card, int number, const PrintDevice& d, const PrintOptions& o,
+                          const MeasureText& measure) {
     const std::string category = CategoryDisplayName(card.Category());
     std::array<std::string, 4> labels = EditorFieldLabels(category);
     for (std::size_t i = 0; i < labels.size(); ++i) {
@@ -158,11 +158,11 @@ std::vector<Row> CardRows(const CCard& card, int number, const PrintDevice& d,
 
 }  // namespace
 
-std::vector<const CCard*> PrintSource(const CCardCollection& cards, std::string_view text,
-                                      bool printAtm) {
-    std::vector<const CCard*> out;
-    auto add = [&](const CCategoryList& list) {
-        for (const CCard* c : list)
+std::vector<const Card*> PrintSource(const CardCollection& cards, std::string_view text,
+                                     bool printAtm) {
+    std::vector<const Card*> out;
+    auto add = [&](const CategoryList& list) {
+        for (const Card* c : list)
             out.push_back(c);
     };
     if (text == kShowAll) {
@@ -194,7 +194,7 @@ std::vector<std::string> WrapForPrint(std::string_view utf8, int width,
 }
 
 std::vector<std::vector<PlacedText>> LayoutPrintCards(const PrintDevice& d, const PrintOptions& o,
-                                                      const std::vector<const CCard*>& source,
+                                                      const std::vector<const Card*>& source,
                                                       const MeasureText& measure) {
     std::vector<std::vector<PlacedText>> pages;
     const int lineHeight = std::max(1, d.lineHeight);

@@ -10,8 +10,8 @@
 
 namespace tessaline {
 
-class CCard;
-class CCardCollection;
+class Card;
+class CardCollection;
 
 // Printing keeps at least this much paper free on every side, whatever the printer allows.
 inline constexpr double kMinPrintMarginMm = 10.0;
@@ -42,8 +42,8 @@ struct PlacedText {
 
 // The cards printed for a selector text: a category's list, "Show All" gathered in print
 // order (ATM/PIN cards only when they are to be printed), or the search results.
-std::vector<const CCard*> PrintSource(const CCardCollection& cards, std::string_view text,
-                                      bool printAtm);
+std::vector<const Card*> PrintSource(const CardCollection& cards, std::string_view text,
+                                     bool printAtm);
 
 // The lines a UTF-8 text prints on in a column width wide: each line break of the text
 // (CR LF, CR or LF) starts a new line, and a line too wide is broken after its last space
@@ -59,7 +59,7 @@ std::vector<std::string> WrapForPrint(std::string_view utf8, int width, const Me
 // no pages.
 std::vector<std::vector<PlacedText>> LayoutPrintCards(const PrintDevice& device,
                                                       const PrintOptions& options,
-                                                      const std::vector<const CCard*>& source,
+                                                      const std::vector<const Card*>& source,
                                                       const MeasureText& measure);
 
 struct PageTexts {

@@ -24,7 +24,7 @@ std::string WithValue(const char* pattern, const std::string& value) {
 
 }  // namespace
 
-bool DeletePermanentlyAsking(DocumentModel& doc, CCard* card, IUserAnswers& ui, ChangeTime now) {
+bool DeletePermanentlyAsking(DocumentModel& doc, Card* card, IUserAnswers& ui, ChangeTime now) {
     if (card == nullptr)
         return false;
     if (!AskYes(ui, WithValue(recycle_bin_messages::kConfirmDeletePermanently,

@@ -7,7 +7,7 @@
 
 namespace tessaline {
 
-class CCard;
+class Card;
 class DocumentModel;
 
 namespace recycle_bin_messages {
@@ -20,7 +20,7 @@ inline constexpr const char* kConfirmEmptyMany =
 }  // namespace recycle_bin_messages
 
 // Delete Permanently: asks, then the card goes for good. False for no card or No.
-bool DeletePermanentlyAsking(DocumentModel& doc, CCard* card, IUserAnswers& ui, ChangeTime now);
+bool DeletePermanentlyAsking(DocumentModel& doc, Card* card, IUserAnswers& ui, ChangeTime now);
 // Empty Recycle Bin: asks once, then every card in the bin goes for good. Returns how many
 // went (0 for an empty bin, without asking, or No).
 int EmptyRecycleBinAsking(DocumentModel& doc, IUserAnswers& ui, ChangeTime now);

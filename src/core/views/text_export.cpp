@@ -29,7 +29,7 @@ bool AppendInColumn(std::string& out, const std::string& field) {
 
 }  // namespace
 
-std::string ExportLine(const CCard& card, bool* changed) {
+std::string ExportLine(const Card& card, bool* changed) {
     std::string line = std::to_string(static_cast<unsigned>(card.Category()));
     bool replaced = false;
     for (const std::string* field :
@@ -47,15 +47,14 @@ std::string ExportLine(const CCard& card, bool* changed) {
     return line;
 }
 
-std::string ExportCardsAsText(const CCardCollection& cards,
-                              std::vector<TextExportChange>* changed) {
+std::string ExportCardsAsText(const CardCollection& cards, std::vector<TextExportChange>* changed) {
     std::string out;
     // Room for the whole text at once (a byte may become three in UTF-8, a line feed two),
     // so that growing leaves no copies of it behind.
     out.reserve(static_cast<std::size_t>(cards.TotalStoredSize()) * 3 +
                 static_cast<std::size_t>(cards.LiveCardCount()) * 16);
     for (int code : kExportOrder) {
-        VisitCardsFetchingAhead(cards.List(code).Cards(), [&](const CCard& card) {
+        VisitCardsFetchingAhead(cards.List(code).Cards(), [&](const Card& card) {
             bool replaced = false;
             const SecretText line(ExportLine(card, &replaced));
             out += line.Get();

@@ -6,8 +6,8 @@
 
 namespace tessaline {
 
-class CCard;
-class CCardCollection;
+class Card;
+class CardCollection;
 
 // A card whose name, address, user ID or password held a tab or a line break, which the
 // export wrote as a space so that every text stays in its own column.
@@ -23,11 +23,11 @@ struct TextExportChange {
 // spaces too; tabs in the note are kept, as the last column takes the rest of the line.
 // Each text goes out in UTF-8 as the list shows it, whatever bytes the card keeps, so
 // that the whole export is one encoding.
-std::string ExportLine(const CCard& card, bool* changed = nullptr);
+std::string ExportLine(const Card& card, bool* changed = nullptr);
 // Every card of the fifteen lists in export order; deleted cards and search results are
 // not written. changed (may be null) receives the cards whose texts lost a tab or a line
 // break, in export order.
-std::string ExportCardsAsText(const CCardCollection& cards,
+std::string ExportCardsAsText(const CardCollection& cards,
                               std::vector<TextExportChange>* changed = nullptr);
 
 }  // namespace tessaline

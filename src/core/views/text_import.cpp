@@ -98,7 +98,7 @@ TextImport ParseExportedText(std::string_view text, std::uint32_t now) {
             result.error = TextImportError{lineNumber, std::move(*problem)};
             return result;
         }
-        CCard card;
+        Card card;
         card.SetCategory(static_cast<std::uint8_t>(*ParseCategoryCode(fields[0])));
         card.SetName(AsTyped(fields[1]));
         card.SetAddress(AsTyped(fields[2]));

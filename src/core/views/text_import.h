@@ -20,7 +20,7 @@ struct TextImportError {
 };
 
 struct TextImport {
-    std::vector<CCard> cards;  // in the order of the lines
+    std::vector<Card> cards;  // in the order of the lines
     std::optional<TextImportError> error;
 };
 

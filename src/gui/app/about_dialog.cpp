@@ -7,11 +7,11 @@
 #include <QPushButton>
 
 #include "core/app/about_text.h"
-#include "gui/app/static_link.h"
+#include "gui/app/link_label.h"
 
 namespace tessaline {
 
-CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent) {
+AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle("About Tessaline");
     setObjectName("AboutDialog");
 
@@ -20,18 +20,18 @@ CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent) {
     auto* line = new QLabel("Tessaline keeps your passwords and other secrets as cards.", this);
 
     version_ = new QLabel(this);
-    version_->setObjectName("1014");
+    version_->setObjectName("versionText");
     version_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     version_->setTextFormat(Qt::PlainText);
     version_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     version_->setMinimumSize(360, 110);
     version_->setText(QString::fromStdString(AboutVersionText(CompiledVersionFields())));
 
-    home_ = new CStaticLink(kHomePageAddress, this);
-    home_->setObjectName("1073");
+    home_ = new LinkLabel(kHomePageAddress, this);
+    home_->setObjectName("homePageLink");
     home_->setText(QString(kHomePageAddress));
-    contact_ = new CStaticLink(kContactAddress, this);
-    contact_->setObjectName("1074");
+    contact_ = new LinkLabel(kContactAddress, this);
+    contact_->setObjectName("contactLink");
     contact_->setText(QString(kContactAddress).mid(7));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);

@@ -7,20 +7,20 @@ class QLabel;
 
 namespace tessaline {
 
-class CStaticLink;
+class LinkLabel;
 
-class CAboutDialog : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit CAboutDialog(QWidget* parent = nullptr);
+    explicit AboutDialog(QWidget* parent = nullptr);
     QLabel* VersionLabel() { return version_; }
-    CStaticLink* HomePageLink() { return home_; }
-    CStaticLink* ContactLink() { return contact_; }
+    LinkLabel* HomePageLink() { return home_; }
+    LinkLabel* ContactLink() { return contact_; }
 
 private:
     QLabel* version_;
-    CStaticLink* home_;
-    CStaticLink* contact_;
+    LinkLabel* home_;
+    LinkLabel* contact_;
 };
 
 }  // namespace tessaline

@@ -9,8 +9,8 @@
 
 namespace tessaline {
 
-CAcceleratorFilter::CAcceleratorFilter(QWidget& window, std::function<void(CommandId)> run,
-                                       QObject* parent)
+AcceleratorFilter::AcceleratorFilter(QWidget& window, std::function<void(CommandId)> run,
+                                     QObject* parent)
     : QObject(parent), window_(&window), run_(std::move(run)) {
     for (const Accelerator& a : AcceleratorTable()) {
         const QKeySequence seq(
@@ -22,7 +22,7 @@ CAcceleratorFilter::CAcceleratorFilter(QWidget& window, std::function<void(Comma
     qApp->installEventFilter(this);
 }
 
-CommandId CAcceleratorFilter::CommandOfKey(QKeyCombination key) const {
+CommandId AcceleratorFilter::CommandOfKey(QKeyCombination key) const {
     // The same key on the keypad counts (Shift+Ins, Shift+Del).
     const QKeyCombination plain(key.keyboardModifiers() & ~Qt::KeypadModifier, key.key());
     for (const auto& [combination, command] : table_) {
@@ -32,11 +32,11 @@ CommandId CAcceleratorFilter::CommandOfKey(QKeyCombination key) const {
     return CommandId::None;
 }
 
-CommandId CAcceleratorFilter::CommandOf(const QKeyEvent& e) const {
+CommandId AcceleratorFilter::CommandOf(const QKeyEvent& e) const {
     return CommandOfKey(QKeyCombination(e.modifiers(), static_cast<Qt::Key>(e.key())));
 }
 
-bool CAcceleratorFilter::InWindow(QObject* watched) const {
+bool AcceleratorFilter::InWindow(QObject* watched) const {
     if (!window_ || !watched || !watched->isWidgetType())
         return false;
     const auto* w = static_cast<QWidget*>(watched);
@@ -45,7 +45,7 @@ bool CAcceleratorFilter::InWindow(QObject* watched) const {
            !QApplication::activeModalWidget();
 }
 
-bool CAcceleratorFilter::eventFilter(QObject* watched, QEvent* event) {
+bool AcceleratorFilter::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
         return false;

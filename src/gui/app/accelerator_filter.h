@@ -16,13 +16,13 @@ class QWidget;
 
 namespace tessaline {
 
-class CAcceleratorFilter : public QObject {
+class AcceleratorFilter : public QObject {
     Q_OBJECT
 public:
     // run(command) carries out a command of the table; it decides itself whether the
     // command is enabled. The filter watches the whole application once installed.
-    CAcceleratorFilter(QWidget& window, std::function<void(CommandId)> run,
-                       QObject* parent = nullptr);
+    AcceleratorFilter(QWidget& window, std::function<void(CommandId)> run,
+                      QObject* parent = nullptr);
 
     // The command of a key press, or CommandId::None when the table has none.
     CommandId CommandOfKey(QKeyCombination key) const;

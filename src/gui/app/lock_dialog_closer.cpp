@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QTextEdit>
 
-#include "gui/views/card_dialog.h"
+#include "gui/views/card_editor_dialog.h"
 
 namespace tessaline {
 
@@ -31,7 +31,7 @@ void EmptyTexts(QWidget& window) {
 
 }  // namespace
 
-int CloseDialogsForLock(const std::function<void(CCardDialog&)>& keep) {
+int CloseDialogsForLock(const std::function<void(CardEditorDialog&)>& keep) {
     for (int i = 0; i < kMostWindows; ++i) {
         QPointer<QWidget> popup = QApplication::activePopupWidget();
         if (popup.isNull())
@@ -47,7 +47,7 @@ int CloseDialogsForLock(const std::function<void(CCardDialog&)>& keep) {
         QPointer<QWidget> window = QApplication::activeModalWidget();
         if (window.isNull() || !window->isVisible())
             break;
-        if (auto* editor = qobject_cast<CCardDialog*>(window.data()); editor && keep)
+        if (auto* editor = qobject_cast<CardEditorDialog*>(window.data()); editor && keep)
             keep(*editor);
         EmptyTexts(*window);
         if (auto* dialog = qobject_cast<QDialog*>(window.data()))

@@ -8,11 +8,11 @@
 
 namespace tessaline {
 
-class CCardDialog;
+class CardEditorDialog;
 
 // Closes every open popup menu and every modal dialog, innermost first (a message box
 // is answered as its close button answers it: No or Cancel). keep is called with each
 // card editor before it is emptied. Returns how many dialogs were closed.
-int CloseDialogsForLock(const std::function<void(CCardDialog&)>& keep);
+int CloseDialogsForLock(const std::function<void(CardEditorDialog&)>& keep);
 
 }  // namespace tessaline

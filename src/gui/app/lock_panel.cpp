@@ -10,7 +10,7 @@
 
 namespace tessaline {
 
-CLockPanel::CLockPanel(QWidget* parent) : QWidget(parent) {
+LockPanel::LockPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("lockPanel"));
     heading_ = new QLabel(this);
     heading_->setObjectName(QStringLiteral("lockHeading"));
@@ -60,7 +60,7 @@ CLockPanel::CLockPanel(QWidget* parent) : QWidget(parent) {
     connect(password_, &QLineEdit::returnPressed, this, request);
 }
 
-void CLockPanel::ShowFile(const QString& title, const QString& path, bool keepsChanges) {
+void LockPanel::ShowFile(const QString& title, const QString& path, bool keepsChanges) {
     heading_->setText(QStringLiteral("%1 is locked").arg(title));
     path_->setText(path);
     changes_->setText(keepsChanges ? QStringLiteral("Its unsaved changes are kept, sealed under "
@@ -69,16 +69,16 @@ void CLockPanel::ShowFile(const QString& title, const QString& path, bool keepsC
     changes_->setVisible(keepsChanges);
 }
 
-void CLockPanel::Reset() {
+void LockPanel::Reset() {
     password_->clear();
     password_->setFocus();
 }
 
-QString CLockPanel::Heading() const {
+QString LockPanel::Heading() const {
     return heading_->text();
 }
 
-QString CLockPanel::ChangesNote() const {
+QString LockPanel::ChangesNote() const {
     return changes_->text();
 }
 

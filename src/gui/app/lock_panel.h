@@ -10,10 +10,10 @@ class QPushButton;
 
 namespace tessaline {
 
-class CLockPanel : public QWidget {
+class LockPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit CLockPanel(QWidget* parent = nullptr);
+    explicit LockPanel(QWidget* parent = nullptr);
 
     // The file shown: its name as the heading, its full path below; keepsChanges: a line
     // says that what was not saved is kept.

@@ -12,8 +12,8 @@
 
 #include "core/base/secure_wipe.h"
 #include "core/file/password_check.h"
-#include "gui/document/decrypt_password_dialog.h"
 #include "gui/document/file_encryption_dialog.h"
+#include "gui/document/open_password_dialog.h"
 #include "gui/text/text_codec.h"
 #include "platform/busy_work.h"
 
@@ -160,7 +160,7 @@ MsgAnswer QtUserAnswers::MessageWithCaption(const MessageRequest& message,
 
 std::optional<std::string> QtUserAnswers::DecryptionPassword(const std::string& title,
                                                              const std::string& prefill) {
-    CDecryptPasswordDialog dialog(parent_);
+    OpenPasswordDialog dialog(parent_);
     dialog.SetCaption(QString::fromStdString(title));
     dialog.SetPassword(DisplayText(prefill));
     if (dialog.exec() != QDialog::Accepted)
@@ -169,7 +169,7 @@ std::optional<std::string> QtUserAnswers::DecryptionPassword(const std::string& 
 }
 
 std::optional<std::string> QtUserAnswers::HandheldPassword() {
-    CDecryptPasswordDialog dialog(parent_);
+    OpenPasswordDialog dialog(parent_);
     dialog.SetHandheldPromptMode(true);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
@@ -178,7 +178,7 @@ std::optional<std::string> QtUserAnswers::HandheldPassword() {
 
 std::optional<FileEncryptionAnswer> QtUserAnswers::FileEncryption(
     const FileEncryptionStart& start) {
-    CFileEncryptionDialog dialog(parent_);
+    FileEncryptionDialog dialog(parent_);
     dialog.SetHasPassword(start.hasPassword);
     dialog.SetEncryptOnSave(start.encryptOnSave);
     // A refused new password is said at once, over the dialog, which stays open for

@@ -16,7 +16,7 @@ namespace tessaline {
 namespace {
 
 bool g_enabled = true;
-QPointer<CSplashWindow> g_splash;
+QPointer<SplashWindow> g_splash;
 
 bool IsPress(QEvent::Type type) {
     switch (type) {
@@ -33,15 +33,15 @@ bool IsPress(QEvent::Type type) {
 
 }  // namespace
 
-void CSplashWindow::EnableSplash(bool enable) {
+void SplashWindow::EnableSplash(bool enable) {
     g_enabled = enable;
 }
 
-CSplashWindow* CSplashWindow::Current() {
+SplashWindow* SplashWindow::Current() {
     return g_splash.data();
 }
 
-QPixmap CSplashWindow::Picture() {
+QPixmap SplashWindow::Picture() {
     InitSplashResource();
     QSvgRenderer renderer(QStringLiteral(":/splash/splash.svg"));
     if (!renderer.isValid())
@@ -53,20 +53,20 @@ QPixmap CSplashWindow::Picture() {
     return pixmap;
 }
 
-void CSplashWindow::ShowSplash(QWidget* parent) {
+void SplashWindow::ShowSplash(QWidget* parent) {
     if (!g_enabled || g_splash)
         return;
     const QPixmap picture = Picture();
     if (picture.isNull())
         return;
-    auto* splash = new CSplashWindow(picture, parent);
+    auto* splash = new SplashWindow(picture, parent);
     g_splash = splash;
     splash->show();
     splash->repaint();
 }
 
-void CSplashWindow::HideSplash() {
-    if (CSplashWindow* splash = g_splash.data()) {
+void SplashWindow::HideSplash() {
+    if (SplashWindow* splash = g_splash.data()) {
         QWidget* owner = splash->parentWidget();
         splash->hide();
         splash->deleteLater();
@@ -76,7 +76,7 @@ void CSplashWindow::HideSplash() {
     }
 }
 
-CSplashWindow::CSplashWindow(const QPixmap& picture, QWidget* parent)
+SplashWindow::SplashWindow(const QPixmap& picture, QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       picture_(picture) {
     setObjectName("SplashWindow");
@@ -91,7 +91,7 @@ CSplashWindow::CSplashWindow(const QPixmap& picture, QWidget* parent)
     qApp->installEventFilter(this);
 }
 
-CSplashWindow::~CSplashWindow() {
+SplashWindow::~SplashWindow() {
     if (qApp != nullptr)
         qApp->removeEventFilter(this);
     if (g_splash == this)
@@ -100,12 +100,12 @@ CSplashWindow::~CSplashWindow() {
 
 // Qt calls it (a virtual of QWidget).
 // cppcheck-suppress unusedFunction
-void CSplashWindow::paintEvent(QPaintEvent*) {
+void SplashWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawPixmap(0, 0, picture_);
 }
 
-bool CSplashWindow::eventFilter(QObject* watched, QEvent* event) {
+bool SplashWindow::eventFilter(QObject* watched, QEvent* event) {
     if (g_splash == this && isVisible() && watched->isWidgetType() && IsPress(event->type())) {
         HideSplash();
         return true;

@@ -8,7 +8,7 @@
 
 namespace tessaline {
 
-class CSplashWindow : public QWidget {
+class SplashWindow : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kShowMs = 750;
@@ -19,18 +19,18 @@ public:
     static void ShowSplash(QWidget* parent);
     static void HideSplash();
     // The one splash now showing, or nullptr.
-    static CSplashWindow* Current();
+    static SplashWindow* Current();
     // The picture (346 x 153).
     static QPixmap Picture();
 
-    ~CSplashWindow() override;
+    ~SplashWindow() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    CSplashWindow(const QPixmap& picture, QWidget* parent);
+    SplashWindow(const QPixmap& picture, QWidget* parent);
 
     QPixmap picture_;
 };

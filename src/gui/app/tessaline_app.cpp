@@ -8,13 +8,13 @@
 #include <QIcon>
 
 #include "core/platform/handheld_users.h"
-#include "gui/app/frame_icons.h"
-#include "gui/app/frame_lock_commands.h"
-#include "gui/app/frame_startup.h"
-#include "gui/app/main_frame.h"
+#include "gui/app/lock_command_group.h"
+#include "gui/app/main_window.h"
 #include "gui/app/qt_user_answers.h"
 #include "gui/app/splash_window.h"
-#include "gui/browser/dde_object.h"
+#include "gui/app/window_icons.h"
+#include "gui/app/window_startup.h"
+#include "gui/browser/dde_name.h"
 #include "gui/views/print_cards.h"
 #include "platform/dde/dde_folder.h"
 #include "platform/qt_profile.h"
@@ -23,7 +23,7 @@
 
 namespace tessaline {
 
-CTessalineApp::CTessalineApp(int& argc, char** argv) : QApplication(argc, argv) {
+TessalineApp::TessalineApp(int& argc, char** argv) : QApplication(argc, argv) {
     setOrganizationName(QStringLiteral("Quillmar"));
     setApplicationName(QStringLiteral("Tessaline"));
     setApplicationDisplayName(QStringLiteral("Tessaline"));
@@ -33,10 +33,10 @@ CTessalineApp::CTessalineApp(int& argc, char** argv) : QApplication(argc, argv) 
     profile_ = std::make_unique<QtProfile>();
     ui_ = std::make_unique<QtUserAnswers>();
     handheldUsers_ = std::make_unique<JPilotHandheldUsers>();
-    startup_ = std::make_unique<CFrameStartup>(*ui_, *profile_, *handheldUsers_);
-    CFrameStartup::Hooks hooks = CFrameStartup::DesktopHooks(*ui_, *profile_);
+    startup_ = std::make_unique<WindowStartup>(*ui_, *profile_, *handheldUsers_);
+    WindowStartup::Hooks hooks = WindowStartup::DesktopHooks(*ui_, *profile_);
     // The questions of start-up (the handheld password among them) sit over the window.
-    hooks.wireCommands = [this, wire = std::move(hooks.wireCommands)](CMainFrame& frame) {
+    hooks.wireCommands = [this, wire = std::move(hooks.wireCommands)](MainWindow& frame) {
         ui_->SetParentWindow(&frame);
         if (wire)
             wire(frame);
@@ -44,7 +44,7 @@ CTessalineApp::CTessalineApp(int& argc, char** argv) : QApplication(argc, argv) 
     startup_->StartupHooks() = std::move(hooks);
 }
 
-CTessalineApp::~CTessalineApp() {
+TessalineApp::~TessalineApp() {
     // The window and its documents go before the settings and answers they use.
     screenLock_.reset();
     instance_.reset();
@@ -54,11 +54,11 @@ CTessalineApp::~CTessalineApp() {
         profile_->Sync();
 }
 
-CMainFrame* CTessalineApp::MainFrame() const {
+MainWindow* TessalineApp::Window() const {
     return startup_->Frame();
 }
 
-bool CTessalineApp::HandOffToRunningProgram(const StartupOptions& options) {
+bool TessalineApp::HandOffToRunningProgram(const StartupOptions& options) {
     const std::optional<std::string> folder = dde::EnsurePrivateSocketFolder();
     if (!folder)
         return false;
@@ -67,7 +67,7 @@ bool CTessalineApp::HandOffToRunningProgram(const StartupOptions& options) {
         case InstanceChannel::Role::Running:
             connect(instance_.get(), &InstanceChannel::FilesHandedOver, this,
                     [this](const QStringList& files) {
-                        if (CMainFrame* frame = MainFrame()) {
+                        if (MainWindow* frame = Window()) {
                             frame->ReceiveHandedOverFiles(files);
                         } else {
                             handedOverEarly_ << files;
@@ -92,11 +92,11 @@ bool CTessalineApp::HandOffToRunningProgram(const StartupOptions& options) {
     return handed;
 }
 
-bool CTessalineApp::InitInstance(const StartupOptions& options) {
-    CSplashWindow::EnableSplash(options.showSplash);
+bool TessalineApp::InitInstance(const StartupOptions& options) {
+    SplashWindow::EnableSplash(options.showSplash);
     if (!RunStartup(options, *startup_, *profile_))
         return false;
-    CMainFrame* frame = MainFrame();
+    MainWindow* frame = Window();
     if (frame)
         ui_->SetParentWindow(frame);
     if (frame && handOffArrivedEarly_) {
@@ -106,14 +106,14 @@ bool CTessalineApp::InitInstance(const StartupOptions& options) {
     if (frame) {
         screenLock_ = std::make_unique<ScreenLockWatch>();
         connect(screenLock_.get(), &ScreenLockWatch::ScreenLocked, frame, [frame] {
-            if (CFrameLockCommands* lock = CFrameLockCommands::Of(*frame))
+            if (LockCommandGroup* lock = LockCommandGroup::Of(*frame))
                 lock->OnScreenLocked();
         });
     }
     return true;
 }
 
-CommandLinePrint CTessalineApp::PrintFromCommandLine(const PrintSwitch& request) {
+CommandLinePrint TessalineApp::PrintFromCommandLine(const PrintSwitch& request) {
     return PrintDataFileFromCommandLine(QString::fromStdString(request.file),
                                         QString::fromStdString(request.printer), *ui_, *profile_);
 }

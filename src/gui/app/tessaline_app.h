@@ -12,19 +12,19 @@
 
 namespace tessaline {
 
-class CFrameStartup;
-class CMainFrame;
+class WindowStartup;
+class MainWindow;
 class InstanceChannel;
 class JPilotHandheldUsers;
 class ScreenLockWatch;
 class QtProfile;
 class QtUserAnswers;
 
-class CTessalineApp : public QApplication {
+class TessalineApp : public QApplication {
     Q_OBJECT
 public:
-    CTessalineApp(int& argc, char** argv);
-    ~CTessalineApp() override;
+    TessalineApp(int& argc, char** argv);
+    ~TessalineApp() override;
 
     // When Tessaline runs already for this user, hands it the files named on the command
     // line and returns true: this start then ends. Otherwise this start becomes the one
@@ -35,14 +35,14 @@ public:
     // The command line's print switches: prints the file without opening the window
     // (asking for its password when it is encrypted).
     CommandLinePrint PrintFromCommandLine(const PrintSwitch& request);
-    CMainFrame* MainFrame() const;
-    CFrameStartup& Startup() { return *startup_; }
+    MainWindow* Window() const;
+    WindowStartup& Startup() { return *startup_; }
 
 private:
     std::unique_ptr<QtProfile> profile_;
     std::unique_ptr<QtUserAnswers> ui_;
     std::unique_ptr<JPilotHandheldUsers> handheldUsers_;
-    std::unique_ptr<CFrameStartup> startup_;
+    std::unique_ptr<WindowStartup> startup_;
     std::unique_ptr<InstanceChannel> instance_;
     std::unique_ptr<ScreenLockWatch> screenLock_;
     QStringList handedOverEarly_;  // arrived before the window was there

@@ -21,7 +21,7 @@ QPushButton* MakeButton(const QString& text, const QString& name, QWidget* paren
 
 }  // namespace
 
-CWelcomePanel::CWelcomePanel(QWidget* parent) : QWidget(parent) {
+WelcomePanel::WelcomePanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("welcomePanel"));
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
@@ -63,10 +63,10 @@ CWelcomePanel::CWelcomePanel(QWidget* parent) : QWidget(parent) {
     connect(new_, &QPushButton::clicked, this, [this] { emit CommandChosen(CommandId::FileNew); });
     connect(open_, &QPushButton::clicked, this,
             [this] { emit CommandChosen(CommandId::FileOpen); });
-    connect(import_, &QPushButton::clicked, this, &CWelcomePanel::ImportChosen);
+    connect(import_, &QPushButton::clicked, this, &WelcomePanel::ImportChosen);
 }
 
-void CWelcomePanel::ShowRecentFiles(const std::vector<std::string>& paths) {
+void WelcomePanel::ShowRecentFiles(const std::vector<std::string>& paths) {
     for (QPushButton* b : recentButtons_)
         delete b;
     recentButtons_.clear();
@@ -88,7 +88,7 @@ void CWelcomePanel::ShowRecentFiles(const std::vector<std::string>& paths) {
     noRecent_->setVisible(recentButtons_.isEmpty());
 }
 
-void CWelcomePanel::SetImportAvailable(bool available) {
+void WelcomePanel::SetImportAvailable(bool available) {
     import_->setVisible(available);
 }
 

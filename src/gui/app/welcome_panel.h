@@ -14,10 +14,10 @@ class QVBoxLayout;
 
 namespace tessaline {
 
-class CWelcomePanel : public QWidget {
+class WelcomePanel : public QWidget {
     Q_OBJECT
 public:
-    explicit CWelcomePanel(QWidget* parent = nullptr);
+    explicit WelcomePanel(QWidget* parent = nullptr);
 
     // The recent-file entries, newest first (full paths).
     void ShowRecentFiles(const std::vector<std::string>& paths);

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "core/platform/user_answers.h"
-#include "gui/browser/dde_object.h"
+#include "gui/browser/dde_name.h"
 
 namespace tessaline {
 
@@ -22,7 +22,7 @@ BrowserIntegration::BrowserIntegration(IProfile& profile, IUserAnswers& ui, QStr
       windowDde_(dde_),
       automation_(
           windowProfile_,
-          profileFolder.isEmpty() ? CExplorerAutomation::DefaultProfileFolder() : profileFolder,
+          profileFolder.isEmpty() ? AutomationBrowser::DefaultProfileFolder() : profileFolder,
           windowDde_),
       commands_(windowProfile_, windowUi_, launcher_, automation_, windowDde_) {}
 

@@ -10,14 +10,14 @@
 #include <string>
 
 #include "core/browser/browser_commands.h"
+#include "gui/browser/automation_browser.h"
 #include "gui/browser/dde_browser_link.h"
-#include "gui/browser/explorer_automation.h"
 #include "gui/browser/qt_process_launcher.h"
 #include "gui/browser/window_thread_forwarding.h"
 
 namespace tessaline {
 
-class CCard;
+class Card;
 class IProfile;
 class IUserAnswers;
 
@@ -35,7 +35,7 @@ public:
     BrowserIntegration(IProfile& profile, IUserAnswers& ui, QString profileFolder = {});
 
     BrowserCommands& Commands() { return commands_; }
-    CExplorerAutomation& Automation() { return automation_; }
+    AutomationBrowser& Automation() { return automation_; }
 
     // Start-up steps, in this order.
     void LoadApplicationPaths();
@@ -51,7 +51,7 @@ public:
     void OpenOnlineDocumentation() { commands_.OpenOnlineDocumentation(); }  // 32818
     void LaunchHelpReader() { commands_.LaunchHelpReader(); }                // 32829
     void OpenHomePage() { commands_.OpenHomePage(); }                        // 32777
-    std::string LoadWebPage(const CCard* selectedCard) {
+    std::string LoadWebPage(const Card* selectedCard) {
         return commands_.LoadWebPage(selectedCard);
     }                                                            // 32819/32822
     WebPageInfo GetWebPage() { return commands_.GetWebPage(); }  // 32820/32821
@@ -63,7 +63,7 @@ private:
     QtProcessLauncher launcher_;
     DdeBrowserLink dde_;
     WindowThreadDde windowDde_;
-    CExplorerAutomation automation_;
+    AutomationBrowser automation_;
     BrowserCommands commands_;
 };
 

@@ -1,6 +1,6 @@
 #include "gui/browser/dde_browser_link.h"
 
-#include "gui/browser/dde_object.h"
+#include "gui/browser/dde_name.h"
 
 namespace tessaline {
 

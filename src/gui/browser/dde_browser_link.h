@@ -1,6 +1,6 @@
 #pragma once
 // The browser's DDE service as the browser commands use it: each call makes a new
-// CDDEObject for "IExplore" that stays registered for the rest of the process.
+// DdeName for "IExplore" that stays registered for the rest of the process.
 
 #include "core/browser/browser_interfaces.h"
 

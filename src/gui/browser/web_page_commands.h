@@ -12,10 +12,10 @@
 namespace tessaline {
 
 class BrowserCommands;
-class CCard;
+class Card;
 struct WebPageInfo;
-class CTessalineNewDoc;
-class CTessalineNewView;
+class CardDocument;
+class CardListView;
 class IProfile;
 class IUserAnswers;
 
@@ -23,25 +23,25 @@ class IUserAnswers;
 // dialog of the active list with its title as name and its address (refused, with the
 // New Card messages, while the list shows "Show All" or "Search Results"). Without an
 // active list nothing more happens. Gives the new card, or none.
-CCard* GetWebPageIntoNewCard(BrowserCommands& commands, CTessalineNewDoc* activeDocument,
-                             CTessalineNewView* activeView, IUserAnswers& ui, IProfile& profile,
-                             const CardEditorRunner& editor = {});
+Card* GetWebPageIntoNewCard(BrowserCommands& commands, CardDocument* activeDocument,
+                            CardListView* activeView, IUserAnswers& ui, IProfile& profile,
+                            const CardEditorRunner& editor = {});
 // The second half of Get Web Page, once `page` was read: `typedPassword` reads the
 // password typed into the page when the user asks for it.
-CCard* NewCardFromWebPage(const WebPageInfo& page, std::function<std::string()> typedPassword,
-                          CTessalineNewDoc* activeDocument, CTessalineNewView* activeView,
-                          IUserAnswers& ui, IProfile& profile, const CardEditorRunner& editor = {});
+Card* NewCardFromWebPage(const WebPageInfo& page, std::function<std::string()> typedPassword,
+                         CardDocument* activeDocument, CardListView* activeView, IUserAnswers& ui,
+                         IProfile& profile, const CardEditorRunner& editor = {});
 
 // Copies of the cards a browser call works on, apart from the document, so that the user
 // may go on editing it while the call runs; wiped when the call is done with them.
 struct CardsForBrowserCall {
-    CCardCollection cards;            // the listed cards that have an address, in their lists
-    const CCard* selected = nullptr;  // the selected card, kept apart from the lists
+    CardCollection cards;            // the listed cards that have an address, in their lists
+    const Card* selected = nullptr;  // the selected card, kept apart from the lists
 };
 // The selected card of the active list, and with `withLists` every card of the active
 // document that has an address.
-std::unique_ptr<CardsForBrowserCall> CopyCardsForBrowserCall(CTessalineNewDoc* activeDocument,
-                                                             CTessalineNewView* activeView,
+std::unique_ptr<CardsForBrowserCall> CopyCardsForBrowserCall(CardDocument* activeDocument,
+                                                             CardListView* activeView,
                                                              bool withLists);
 
 }  // namespace tessaline

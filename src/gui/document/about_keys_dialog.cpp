@@ -7,7 +7,7 @@
 
 namespace tessaline {
 
-QStringList CAboutKeysDialog::InformationTexts() {
+QStringList AboutKeysDialog::InformationTexts() {
     return {
         QStringLiteral("The security of your encrypted data is determined by the key length (the "
                        "number of characters). Do not only use lowercase letters. Please use "
@@ -27,7 +27,7 @@ QStringList CAboutKeysDialog::InformationTexts() {
     };
 }
 
-CAboutKeysDialog::CAboutKeysDialog(QWidget* parent) : QDialog(parent) {
+AboutKeysDialog::AboutKeysDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("About Keys"));
     auto* group = new QGroupBox(QStringLiteral("About Keys Information"), this);
     auto* groupLayout = new QVBoxLayout(group);

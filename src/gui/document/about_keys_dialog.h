@@ -6,10 +6,10 @@
 
 namespace tessaline {
 
-class CAboutKeysDialog : public QDialog {
+class AboutKeysDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit CAboutKeysDialog(QWidget* parent = nullptr);
+    explicit AboutKeysDialog(QWidget* parent = nullptr);
     // The texts of the "About Keys Information" group, in order.
     static QStringList InformationTexts();
 };

@@ -30,7 +30,7 @@ const char* const kImportant =
     "forever!";
 }  // namespace
 
-CFileEncryptionDialog::CFileEncryptionDialog(QWidget* parent) : QDialog(parent) {
+FileEncryptionDialog::FileEncryptionDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("File Encryption"));
     // Stays above every window that is not topmost itself.
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -53,12 +53,12 @@ CFileEncryptionDialog::CFileEncryptionDialog(QWidget* parent) : QDialog(parent) 
                                             : style()->standardIcon(QStyle::SP_DialogApplyButton))
                         .pixmap(32, 32));
     first_ = new QLineEdit(passwordGroup);
-    first_->setObjectName(QStringLiteral("edit1002"));
+    first_->setObjectName(QStringLiteral("passwordEdit"));
     first_->setEchoMode(QLineEdit::Password);
     second_ = new QLineEdit(passwordGroup);
-    second_->setObjectName(QStringLiteral("edit1003"));
+    second_->setObjectName(QStringLiteral("repeatPasswordEdit"));
     second_->setEchoMode(QLineEdit::Password);
-    show_ = new CShowPasswordButton(first_, passwordGroup);
+    show_ = new ShowPasswordButton(first_, passwordGroup);
     show_->setObjectName(QStringLiteral("button1049"));
     auto* firstLabel =
         new QLabel(QStringLiteral("Enter your password (key) below:"), passwordGroup);
@@ -105,7 +105,7 @@ CFileEncryptionDialog::CFileEncryptionDialog(QWidget* parent) : QDialog(parent) 
     auto* important = new QGroupBox(QStringLiteral("Important"), content_);
     auto* importantLayout = new QVBoxLayout(important);
     auto* note = new QLabel(QString::fromLatin1(kImportant), important);
-    note->setObjectName(QStringLiteral("static1050"));
+    note->setObjectName(QStringLiteral("layoutNote"));
     note->setWordWrap(true);
     importantLayout->addWidget(note);
     // The spacing above, the note and the bottom margin are exactly the part that hides.
@@ -117,61 +117,61 @@ CFileEncryptionDialog::CFileEncryptionDialog(QWidget* parent) : QDialog(parent) 
     content_->move(0, 0);
     FitToContent();
 
-    connect(box_, &QCheckBox::clicked, this, &CFileEncryptionDialog::OnBoxClicked);
-    connect(aboutKeys_, &QPushButton::clicked, this, &CFileEncryptionDialog::OnAboutKeys);
+    connect(box_, &QCheckBox::clicked, this, &FileEncryptionDialog::OnBoxClicked);
+    connect(aboutKeys_, &QPushButton::clicked, this, &FileEncryptionDialog::OnAboutKeys);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     ApplyBoxState(false);
 }
 
-void CFileEncryptionDialog::FitToContent() {
+void FileEncryptionDialog::FitToContent() {
     content_->adjustSize();
     fullWidth_ = content_->width();
     fullHeight_ = content_->height();
 }
 
-void CFileEncryptionDialog::SetHasPassword(bool has) {
+void FileEncryptionDialog::SetHasPassword(bool has) {
     keepHint_->setVisible(has);
     FitToContent();
     ApplyBoxState(false);
 }
 
-void CFileEncryptionDialog::showEvent(QShowEvent* event) {
+void FileEncryptionDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // Ticked, the dialog is there for the password: typing goes into the first entry.
     if (box_->isChecked())
         first_->setFocus(Qt::OtherFocusReason);
 }
 
-void CFileEncryptionDialog::SetEncryptOnSave(bool on) {
+void FileEncryptionDialog::SetEncryptOnSave(bool on) {
     box_->setChecked(on);
     ApplyBoxState(false);
 }
 
-void CFileEncryptionDialog::SetEntries(const QString& first, const QString& second) {
+void FileEncryptionDialog::SetEntries(const QString& first, const QString& second) {
     first_->setText(first);
     second_->setText(second);
 }
 
-void CFileEncryptionDialog::SetSealed(bool sealed) {
+void FileEncryptionDialog::SetSealed(bool sealed) {
     (sealed ? sealed_ : compatible_)->setChecked(true);
 }
 
-bool CFileEncryptionDialog::Sealed() const {
+bool FileEncryptionDialog::Sealed() const {
     return sealed_->isChecked();
 }
 
-bool CFileEncryptionDialog::EncryptOnSave() const {
+bool FileEncryptionDialog::EncryptOnSave() const {
     return box_->isChecked();
 }
-QString CFileEncryptionDialog::FirstEntry() const {
+QString FileEncryptionDialog::FirstEntry() const {
     return first_->text();
 }
-QString CFileEncryptionDialog::SecondEntry() const {
+QString FileEncryptionDialog::SecondEntry() const {
     return second_->text();
 }
 
-void CFileEncryptionDialog::ApplyBoxState(bool clearEntries) {
+void FileEncryptionDialog::ApplyBoxState(bool clearEntries) {
     const bool on = box_->isChecked();
     // Read-only and greyed: a field that takes no typing must not look as if it did.
     first_->setReadOnly(!on);
@@ -191,7 +191,7 @@ void CFileEncryptionDialog::ApplyBoxState(bool clearEntries) {
         first_->setFocus();
 }
 
-void CFileEncryptionDialog::accept() {
+void FileEncryptionDialog::accept() {
     if (box_->isChecked() && acceptEntries && !acceptEntries(first_->text(), second_->text())) {
         first_->clear();
         second_->clear();
@@ -201,12 +201,12 @@ void CFileEncryptionDialog::accept() {
     QDialog::accept();
 }
 
-void CFileEncryptionDialog::OnBoxClicked() {
+void FileEncryptionDialog::OnBoxClicked() {
     ApplyBoxState(true);
 }
 
-void CFileEncryptionDialog::OnAboutKeys() {
-    CAboutKeysDialog dialog(this);
+void FileEncryptionDialog::OnAboutKeys() {
+    AboutKeysDialog dialog(this);
     emit AboutKeysOpened(&dialog);
     dialog.exec();
 }

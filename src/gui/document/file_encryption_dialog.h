@@ -22,14 +22,14 @@ class QPushButton;
 
 namespace tessaline {
 
-class CShowPasswordButton;
+class ShowPasswordButton;
 
-class CFileEncryptionDialog : public QDialog {
+class FileEncryptionDialog : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kShrink = 100;
 
-    explicit CFileEncryptionDialog(QWidget* parent = nullptr);
+    explicit FileEncryptionDialog(QWidget* parent = nullptr);
 
     // The starting state, set before the dialog is shown.
     void SetEncryptOnSave(bool on);
@@ -51,7 +51,7 @@ public:
     QLineEdit* SecondEdit() const { return second_; }
     QRadioButton* SealedChoice() const { return sealed_; }
     QRadioButton* CompatibleChoice() const { return compatible_; }
-    CShowPasswordButton* ShowButton() const { return show_; }
+    ShowPasswordButton* ShowButton() const { return show_; }
     QPushButton* AboutKeysButton() const { return aboutKeys_; }
     QLabel* KeepPasswordHint() const { return keepHint_; }
 
@@ -82,7 +82,7 @@ private:
     QLabel* keepHint_;
     QRadioButton* sealed_;
     QRadioButton* compatible_;
-    CShowPasswordButton* show_;
+    ShowPasswordButton* show_;
     QPushButton* aboutKeys_;
     int fullWidth_ = 0;
     int fullHeight_ = 0;

@@ -10,7 +10,7 @@
 
 namespace tessaline {
 
-CFilePropertiesDialog::CFilePropertiesDialog(QWidget* parent) : QDialog(parent) {
+FilePropertiesDialog::FilePropertiesDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Properties");
     setObjectName("FilePropertiesDialog");
     historySize_ = new QSpinBox(this);
@@ -33,11 +33,11 @@ CFilePropertiesDialog::CFilePropertiesDialog(QWidget* parent) : QDialog(parent) 
     layout->addWidget(buttons);
 }
 
-void CFilePropertiesDialog::SetHistorySize(int versions) {
+void FilePropertiesDialog::SetHistorySize(int versions) {
     historySize_->setValue(versions);
 }
 
-int CFilePropertiesDialog::HistorySize() const {
+int FilePropertiesDialog::HistorySize() const {
     return historySize_->value();
 }
 

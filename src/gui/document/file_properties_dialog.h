@@ -8,10 +8,10 @@ class QSpinBox;
 
 namespace tessaline {
 
-class CFilePropertiesDialog : public QDialog {
+class FilePropertiesDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit CFilePropertiesDialog(QWidget* parent = nullptr);
+    explicit FilePropertiesDialog(QWidget* parent = nullptr);
 
     void SetHistorySize(int versions);
     int HistorySize() const;

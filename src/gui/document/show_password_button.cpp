@@ -28,21 +28,21 @@ QIcon EyeIcon() {
 }
 }  // namespace
 
-CShowPasswordButton::CShowPasswordButton(QLineEdit* edit, QWidget* parent)
+ShowPasswordButton::ShowPasswordButton(QLineEdit* edit, QWidget* parent)
     : QToolButton(parent), edit_(edit) {
     setIcon(EyeIcon());
     setToolTip(QStringLiteral("Show the password"));
     setFocusPolicy(Qt::TabFocus);
-    connect(this, &QToolButton::clicked, this, &CShowPasswordButton::ShowPassword);
+    connect(this, &QToolButton::clicked, this, &ShowPasswordButton::ShowPassword);
 }
 
-QString CShowPasswordButton::MenuText(const QString& password) {
+QString ShowPasswordButton::MenuText(const QString& password) {
     QString text = password;
     text.replace(QLatin1Char('&'), QStringLiteral("&&"));
     return text;
 }
 
-void CShowPasswordButton::ShowPassword() {
+void ShowPasswordButton::ShowPassword() {
     if (menu_)
         menu_->close();
     auto* menu = new QMenu(this);

@@ -10,10 +10,10 @@ class QLineEdit;
 
 namespace tessaline {
 
-class CShowPasswordButton : public QToolButton {
+class ShowPasswordButton : public QToolButton {
     Q_OBJECT
 public:
-    explicit CShowPasswordButton(QLineEdit* edit, QWidget* parent = nullptr);
+    explicit ShowPasswordButton(QLineEdit* edit, QWidget* parent = nullptr);
 
     // The menu the last click opened, while it is open.
     QMenu* ShownMenu() const { return menu_; }

@@ -18,7 +18,7 @@ constexpr int kFindingRole = Qt::UserRole + 1;
 
 }  // namespace
 
-CPasswordHealthDialog::CPasswordHealthDialog(CardsSource cards, std::int64_t nowMs, QWidget* parent)
+PasswordHealthDialog::PasswordHealthDialog(CardsSource cards, std::int64_t nowMs, QWidget* parent)
     : QDialog(parent), cards_(std::move(cards)), nowMs_(nowMs) {
     setWindowTitle("Password Health");
     setObjectName("PasswordHealthDialog");
@@ -38,7 +38,7 @@ CPasswordHealthDialog::CPasswordHealthDialog(CardsSource cards, std::int64_t now
     open_->setAutoDefault(false);
     QPushButton* close = buttons->addButton(QDialogButtonBox::Close);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(open_, &QPushButton::clicked, this, &CPasswordHealthDialog::OpenCurrentCard);
+    connect(open_, &QPushButton::clicked, this, &PasswordHealthDialog::OpenCurrentCard);
     // A double click, or Enter on a row.
     connect(rows_, &QTreeWidget::itemActivated, this, [this] { OpenCurrentCard(); });
     connect(rows_, &QTreeWidget::currentItemChanged, this,
@@ -52,17 +52,17 @@ CPasswordHealthDialog::CPasswordHealthDialog(CardsSource cards, std::int64_t now
     Refresh();
 }
 
-void CPasswordHealthDialog::Refresh() {
+void PasswordHealthDialog::Refresh() {
     rows_->clear();
     findings_.clear();
-    const CCardCollection* collection = cards_ ? cards_() : nullptr;
+    const CardCollection* collection = cards_ ? cards_() : nullptr;
     if (collection == nullptr) {
         summary_->clear();
         open_->setEnabled(false);
         reject();
         return;
     }
-    const std::vector<const CCard*> cards = CardsToCheck(*collection);
+    const std::vector<const Card*> cards = CardsToCheck(*collection);
     findings_ = CheckPasswordHealth(cards, nowMs_);
     for (std::size_t i = 0; i < findings_.size(); ++i) {
         const HealthFinding& f = findings_[i];
@@ -86,15 +86,15 @@ void CPasswordHealthDialog::Refresh() {
     open_->setEnabled(rows_->currentItem() != nullptr);
 }
 
-const CCard* CPasswordHealthDialog::CardOf(const QTreeWidgetItem* row) const {
+const Card* PasswordHealthDialog::CardOf(const QTreeWidgetItem* row) const {
     if (row == nullptr)
         return nullptr;
     const auto i = row->data(0, kFindingRole).toULongLong();
     return i < findings_.size() ? findings_[i].card : nullptr;
 }
 
-void CPasswordHealthDialog::OpenCurrentCard() {
-    const CCard* card = CardOf(rows_->currentItem());
+void PasswordHealthDialog::OpenCurrentCard() {
+    const Card* card = CardOf(rows_->currentItem());
     if (card == nullptr || !openCard)
         return;
     const int at = rows_->indexOfTopLevelItem(rows_->currentItem());

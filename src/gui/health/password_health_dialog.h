@@ -16,17 +16,17 @@ class QTreeWidgetItem;
 
 namespace tessaline {
 
-class CPasswordHealthDialog : public QDialog {
+class PasswordHealthDialog : public QDialog {
     Q_OBJECT
 public:
     // The cards to check, asked afresh at every check: nullptr once they are gone (the
     // document locked or closed), which closes the dialog.
-    using CardsSource = std::function<const CCardCollection*()>;
+    using CardsSource = std::function<const CardCollection*()>;
     // nowMs: the moment ages and expiry dates are measured against.
-    CPasswordHealthDialog(CardsSource cards, std::int64_t nowMs, QWidget* parent = nullptr);
+    PasswordHealthDialog(CardsSource cards, std::int64_t nowMs, QWidget* parent = nullptr);
 
     // Opens a card in the editor; set by the command that runs the dialog.
-    std::function<void(const CCard* card)> openCard;
+    std::function<void(const Card* card)> openCard;
 
     // Checks the cards again and lists what was found; closes the dialog when the cards are
     // gone.
@@ -38,7 +38,7 @@ public:
     QLabel* Summary() { return summary_; }
     QPushButton* OpenButton() { return open_; }
     // The card of a row.
-    const CCard* CardOf(const QTreeWidgetItem* row) const;
+    const Card* CardOf(const QTreeWidgetItem* row) const;
 
 private:
     CardsSource cards_;

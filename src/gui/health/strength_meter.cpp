@@ -17,7 +17,7 @@ constexpr int kFullBarBits = 128;
 
 }  // namespace
 
-CStrengthMeter::CStrengthMeter(QWidget* parent) : QWidget(parent) {
+StrengthMeter::StrengthMeter(QWidget* parent) : QWidget(parent) {
     setObjectName("strengthMeter");
     bar_ = new QProgressBar(this);
     bar_->setObjectName("strengthBar");
@@ -33,7 +33,7 @@ CStrengthMeter::CStrengthMeter(QWidget* parent) : QWidget(parent) {
     SetPassword(QString());
 }
 
-void CStrengthMeter::SetPassword(const QString& password) {
+void StrengthMeter::SetPassword(const QString& password) {
     QByteArray utf8 = password.toUtf8();
     const PasswordStrength strength =
         EstimateStrength(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));

@@ -9,10 +9,10 @@ class QProgressBar;
 
 namespace tessaline {
 
-class CStrengthMeter : public QWidget {
+class StrengthMeter : public QWidget {
     Q_OBJECT
 public:
-    explicit CStrengthMeter(QWidget* parent = nullptr);
+    explicit StrengthMeter(QWidget* parent = nullptr);
 
     // Estimates the password; the copy made for the estimate is wiped.
     void SetPassword(const QString& password);

@@ -22,18 +22,18 @@
 
 namespace tessaline {
 
-CGeneratorLengthBox::CGeneratorLengthBox(QWidget* parent) : QSpinBox(parent) {
+GeneratorLengthBox::GeneratorLengthBox(QWidget* parent) : QSpinBox(parent) {
     setRange(0, kGeneratorTypedMax);
-    setObjectName("1081");
+    setObjectName("lengthBox");
 }
 
-void CGeneratorLengthBox::stepBy(int steps) {
+void GeneratorLengthBox::stepBy(int steps) {
     setValue(StepGeneratorLength(value(), steps));
     selectAll();
 }
 
-CGeneratePasswordDialog::CGeneratePasswordDialog(IUserAnswers& ui, SecretClipboard& clipboard,
-                                                 int clearSeconds, QWidget* parent)
+GeneratePasswordDialog::GeneratePasswordDialog(IUserAnswers& ui, SecretClipboard& clipboard,
+                                               int clearSeconds, QWidget* parent)
     : QDialog(parent), ui_(ui), clipboard_(clipboard), clearSeconds_(clearSeconds) {
     setWindowTitle("Generate Password");
     setObjectName("GeneratePasswordDialog");
@@ -49,7 +49,7 @@ CGeneratePasswordDialog::CGeneratePasswordDialog(IUserAnswers& ui, SecretClipboa
     grid->addWidget(characters_, 0, 1);
     grid->addWidget(passphrase_, 0, 2);
     grid->addWidget(new QLabel("Length:", params), 1, 0);
-    length_ = new CGeneratorLengthBox(params);
+    length_ = new GeneratorLengthBox(params);
     length_->setValue(kGeneratorStartLength);
     grid->addWidget(length_, 1, 1);
     // How many bits of randomness the settings give: the length's strength.
@@ -61,10 +61,10 @@ CGeneratePasswordDialog::CGeneratePasswordDialog(IUserAnswers& ui, SecretClipboa
     lower_ = new QCheckBox("Lowercase", params);
     numbers_ = new QCheckBox("Numbers", params);
     others_ = new QCheckBox("Others", params);
-    upper_->setObjectName("1077");
-    lower_->setObjectName("1078");
-    numbers_->setObjectName("1079");
-    others_->setObjectName("1080");
+    upper_->setObjectName("upperCaseCheck");
+    lower_->setObjectName("lowerCaseCheck");
+    numbers_->setObjectName("numbersCheck");
+    others_->setObjectName("otherCharactersCheck");
     for (QCheckBox* box : {upper_, lower_, numbers_, others_}) {
         box->setChecked(true);
         // A box is as wide as its text, so that a click beside it does not tick it.
@@ -87,10 +87,10 @@ CGeneratePasswordDialog::CGeneratePasswordDialog(IUserAnswers& ui, SecretClipboa
     grid->addWidget(separator_, 5, 1);
     grid->addWidget(new QLabel("Password:", params), 6, 0);
     passwordEdit_ = new QLineEdit(params);
-    passwordEdit_->setObjectName("1084");
+    passwordEdit_->setObjectName("passwordEdit");
     passwordEdit_->setReadOnly(true);
     grid->addWidget(passwordEdit_, 6, 1, 1, 2);
-    strength_ = new CStrengthMeter(params);
+    strength_ = new StrengthMeter(params);
     grid->addWidget(strength_, 7, 1, 1, 2);
 
     new_ = new QPushButton("New", this);
@@ -118,36 +118,36 @@ CGeneratePasswordDialog::CGeneratePasswordDialog(IUserAnswers& ui, SecretClipboa
     layout->addWidget(hint_);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(new_, &QPushButton::clicked, this, &CGeneratePasswordDialog::Regenerate);
+    connect(new_, &QPushButton::clicked, this, &GeneratePasswordDialog::Regenerate);
     for (QCheckBox* box : {upper_, lower_, numbers_, others_})
-        connect(box, &QCheckBox::clicked, this, &CGeneratePasswordDialog::Regenerate);
+        connect(box, &QCheckBox::clicked, this, &GeneratePasswordDialog::Regenerate);
     connect(toClipboard_, &QPushButton::clicked, this,
-            &CGeneratePasswordDialog::CopyPasswordToClipboard);
+            &GeneratePasswordDialog::CopyPasswordToClipboard);
     connect(use_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(length_, &QSpinBox::valueChanged, this, &CGeneratePasswordDialog::UpdateButtons);
+    connect(length_, &QSpinBox::valueChanged, this, &GeneratePasswordDialog::UpdateButtons);
     for (QCheckBox* box : {upper_, lower_, numbers_, others_})
-        connect(box, &QCheckBox::toggled, this, &CGeneratePasswordDialog::UpdateButtons);
-    connect(words_, &QSpinBox::valueChanged, this, &CGeneratePasswordDialog::UpdateButtons);
+        connect(box, &QCheckBox::toggled, this, &GeneratePasswordDialog::UpdateButtons);
+    connect(words_, &QSpinBox::valueChanged, this, &GeneratePasswordDialog::UpdateButtons);
     // Choosing characters or a passphrase makes one at once, as a click on a class does.
     for (QRadioButton* choice : {characters_, passphrase_}) {
-        connect(choice, &QRadioButton::toggled, this, &CGeneratePasswordDialog::UpdateButtons);
-        connect(choice, &QRadioButton::clicked, this, &CGeneratePasswordDialog::Regenerate);
+        connect(choice, &QRadioButton::toggled, this, &GeneratePasswordDialog::UpdateButtons);
+        connect(choice, &QRadioButton::clicked, this, &GeneratePasswordDialog::Regenerate);
     }
     UpdateButtons();
 }
 
-void CGeneratePasswordDialog::SetActiveList(bool hasSelection, const QString& selectorText) {
+void GeneratePasswordDialog::SetActiveList(bool hasSelection, const QString& selectorText) {
     useOffered_ = GeneratorUseEnabled(hasSelection, selectorText.toStdString());
     UpdateButtons();
     Regenerate();
 }
 
-bool CGeneratePasswordDialog::PassphraseChosen() const {
+bool GeneratePasswordDialog::PassphraseChosen() const {
     return passphrase_->isChecked();
 }
 
-const std::vector<std::string>* CGeneratePasswordDialog::WordList() {
+const std::vector<std::string>* GeneratePasswordDialog::WordList() {
     if (!wordListTried_) {
         wordListTried_ = true;
         wordList_ = LoadInstalledEffWordList(wordListError_);
@@ -155,7 +155,7 @@ const std::vector<std::string>* CGeneratePasswordDialog::WordList() {
     return wordList_ ? &*wordList_ : nullptr;
 }
 
-void CGeneratePasswordDialog::UpdateButtons() {
+void GeneratePasswordDialog::UpdateButtons() {
     const bool phrase = PassphraseChosen();
     for (QWidget* w : std::initializer_list<QWidget*>{length_, upper_, lower_, numbers_, others_})
         w->setEnabled(!phrase);
@@ -188,14 +188,14 @@ void CGeneratePasswordDialog::UpdateButtons() {
     use_->setEnabled(useOffered_ && !hint);
 }
 
-void CGeneratePasswordDialog::ShowPassword(const QString& password) {
+void GeneratePasswordDialog::ShowPassword(const QString& password) {
     WipeText(password_);
     password_ = password;
     passwordEdit_->setText(password_);
     strength_->SetPassword(password_);
 }
 
-void CGeneratePasswordDialog::Regenerate() {
+void GeneratePasswordDialog::Regenerate() {
     if (PassphraseChosen()) {
         const std::vector<std::string>* list = WordList();
         if (!list)
@@ -220,7 +220,7 @@ void CGeneratePasswordDialog::Regenerate() {
         SecureWipe(*generated);
 }
 
-void CGeneratePasswordDialog::accept() {
+void GeneratePasswordDialog::accept() {
     if (!use_->isEnabled())
         return;
     if (confirmUse && !confirmUse())
@@ -228,7 +228,7 @@ void CGeneratePasswordDialog::accept() {
     QDialog::accept();
 }
 
-void CGeneratePasswordDialog::CopyPasswordToClipboard() {
+void GeneratePasswordDialog::CopyPasswordToClipboard() {
     if (!clipboard_.Put(password_, clearSeconds_)) {
         ui_.Message(MessageRequest{kUnableToSetClipboard, MsgCaption::Application, MsgIcon::None,
                                    MsgButtons::Ok});

@@ -18,27 +18,27 @@ class QRadioButton;
 
 namespace tessaline {
 
-class CStrengthMeter;
+class StrengthMeter;
 class IUserAnswers;
 class SecretClipboard;
 
 // The length box: the arrows step from 0 to 63 and wrap around; larger lengths can be
 // typed (the dialog refuses them with a hint).
-class CGeneratorLengthBox : public QSpinBox {
+class GeneratorLengthBox : public QSpinBox {
     Q_OBJECT
 public:
-    explicit CGeneratorLengthBox(QWidget* parent = nullptr);
+    explicit GeneratorLengthBox(QWidget* parent = nullptr);
     void stepBy(int steps) override;
 
 protected:
     StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
 };
 
-class CGeneratePasswordDialog : public QDialog {
+class GeneratePasswordDialog : public QDialog {
     Q_OBJECT
 public:
-    CGeneratePasswordDialog(IUserAnswers& ui, SecretClipboard& clipboard, int clearSeconds,
-                            QWidget* parent = nullptr);
+    GeneratePasswordDialog(IUserAnswers& ui, SecretClipboard& clipboard, int clearSeconds,
+                           QWidget* parent = nullptr);
 
     // The active card list: whether a card is selected and what the selector shows.
     // Decides "Use" and generates the first password. Without a list, "Use" stays
@@ -75,7 +75,7 @@ public:
     // The randomness the settings give, beside the length or the word count ("131 bits").
     QLabel* SettingsBitsLabel() { return settingsBits_; }
     // Under the password: its strength as the estimator sees it.
-    CStrengthMeter* StrengthMeter() { return strength_; }
+    StrengthMeter* Meter() { return strength_; }
 
 signals:
     // "To Clipboard" put the password on the clipboard.
@@ -95,7 +95,7 @@ private:
     SecretClipboard& clipboard_;
     int clearSeconds_;
     QString password_;
-    CGeneratorLengthBox* length_;
+    GeneratorLengthBox* length_;
     QCheckBox* upper_;
     QCheckBox* lower_;
     QCheckBox* numbers_;
@@ -110,7 +110,7 @@ private:
     QSpinBox* words_;
     QLineEdit* separator_;
     QLabel* settingsBits_;
-    CStrengthMeter* strength_;
+    StrengthMeter* strength_;
     std::optional<std::vector<std::string>> wordList_;
     std::string wordListError_;
     bool wordListTried_ = false;

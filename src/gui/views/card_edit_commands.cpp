@@ -12,11 +12,11 @@
 #include "core/prefs/date_format.h"
 #include "core/prefs/preferences.h"
 #include "core/views/card_changes.h"
-#include "gui/document/tessaline_doc.h"
+#include "gui/document/card_document.h"
 #include "gui/prefs/secret_clipboard.h"
 #include "gui/text/text_codec.h"
-#include "gui/views/card_dialog.h"
-#include "gui/views/tessaline_view.h"
+#include "gui/views/card_editor_dialog.h"
+#include "gui/views/card_list_view.h"
 
 namespace tessaline {
 
@@ -31,19 +31,19 @@ public:
     CardClipboard clipboard;
 };
 
-std::string SelectorText(CTessalineNewView& view) {
+std::string SelectorText(CardListView& view) {
     return StoredText(view.ShownCategory());
 }
 
-CCard* RunNewCard(CTessalineNewDoc& doc, CTessalineNewView& view, IProfile& profile,
-                  const CardEditorFields& preset, const CardEditorRunner& editor) {
+Card* RunNewCard(CardDocument& doc, CardListView& view, IProfile& profile,
+                 const CardEditorFields& preset, const CardEditorRunner& editor) {
     const auto result = editor(preset);
     if (!result)
         return nullptr;
     const QString text = view.ShownCategory();
     // Where the list shows no one category, the editor asked which one.
     const std::string category = result->chooseCategory ? result->categoryName : StoredText(text);
-    CCard* card = NewCard(doc.Model(), category, *result, profile, ChangeTimeNow());
+    Card* card = NewCard(doc.Model(), category, *result, profile, ChangeTimeNow());
     if (card == nullptr)
         return nullptr;
     MarkCardsChanged(doc, text);
@@ -53,7 +53,7 @@ CCard* RunNewCard(CTessalineNewDoc& doc, CTessalineNewView& view, IProfile& prof
 
 }  // namespace
 
-void MarkCardsChanged(CTessalineNewDoc& doc, const QString& hint) {
+void MarkCardsChanged(CardDocument& doc, const QString& hint) {
     doc.SetModifiedFlag(true);
     doc.UpdateAllViews(hint);
 }
@@ -66,7 +66,7 @@ void TellCopied(const StatusMessage& status, const char* what, int clearSeconds)
 
 CardEditorRunner RealCardEditor(IUserAnswers& ui, QWidget* parent) {
     return [&ui, parent](const CardEditorFields& fields) -> std::optional<CardEditorFields> {
-        CCardDialog dialog(ui, parent);
+        CardEditorDialog dialog(ui, parent);
         dialog.SetFields(fields);
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
@@ -74,7 +74,7 @@ CardEditorRunner RealCardEditor(IUserAnswers& ui, QWidget* parent) {
     };
 }
 
-CardClipboard& CardClipboardOf(CTessalineNewView& view) {
+CardClipboard& CardClipboardOf(CardListView& view) {
     auto* holder =
         view.findChild<CardClipboardHolder*>("CardClipboard", Qt::FindDirectChildrenOnly);
     if (holder == nullptr)
@@ -82,8 +82,8 @@ CardClipboard& CardClipboardOf(CTessalineNewView& view) {
     return holder->clipboard;
 }
 
-CCard* OnNewCard(CTessalineNewDoc& doc, CTessalineNewView& view, IUserAnswers& ui,
-                 IProfile& profile, const CardEditorRunner& editor) {
+Card* OnNewCard(CardDocument& doc, CardListView& view, IUserAnswers& ui, IProfile& profile,
+                const CardEditorRunner& editor) {
     const std::string text = SelectorText(view);
     if (!NewCardAsksCategory(text) && !CanAddCardsTo(text, ui))
         return nullptr;
@@ -91,9 +91,9 @@ CCard* OnNewCard(CTessalineNewDoc& doc, CTessalineNewView& view, IUserAnswers& u
                       editor ? editor : RealCardEditor(ui, &view));
 }
 
-CCard* OnNewCardFromWebPage(CTessalineNewDoc& doc, CTessalineNewView& view, IUserAnswers& ui,
-                            IProfile& profile, const QString& pageTitle, const QString& pageAddress,
-                            const CardEditorRunner& editor, const WebPageLogin& login) {
+Card* OnNewCardFromWebPage(CardDocument& doc, CardListView& view, IUserAnswers& ui,
+                           IProfile& profile, const QString& pageTitle, const QString& pageAddress,
+                           const CardEditorRunner& editor, const WebPageLogin& login) {
     const std::string text = SelectorText(view);
     // Where no category is shown the card would belong to no list.
     if (!CanAddCardsTo(text, ui))
@@ -112,8 +112,8 @@ CCard* OnNewCardFromWebPage(CTessalineNewDoc& doc, CTessalineNewView& view, IUse
                       withPagePassword);
 }
 
-bool OnEditCard(CTessalineNewDoc& doc, CTessalineNewView& view, IUserAnswers& ui, IProfile& profile,
-                CCard* card, const CardEditorRunner& editor) {
+bool OnEditCard(CardDocument& doc, CardListView& view, IUserAnswers& ui, IProfile& profile,
+                Card* card, const CardEditorRunner& editor) {
     if (card == nullptr)
         card = view.SelectedCard();
     if (card == nullptr)
@@ -140,7 +140,7 @@ bool OnEditCard(CTessalineNewDoc& doc, CTessalineNewView& view, IUserAnswers& ui
     return true;
 }
 
-bool OnDeleteCard(CTessalineNewDoc& doc, CTessalineNewView& view, IUserAnswers& ui) {
+bool OnDeleteCard(CardDocument& doc, CardListView& view, IUserAnswers& ui) {
     const QString text = view.ShownCategory();
     // Into the recycle bin, from which it can be restored.
     if (!DeleteCardToBin(doc.Model(), StoredText(text), view.SelectedCard(), ui, ChangeTimeNow()))
@@ -149,9 +149,8 @@ bool OnDeleteCard(CTessalineNewDoc& doc, CTessalineNewView& view, IUserAnswers& 
     return true;
 }
 
-bool OnChangeCategory(CTessalineNewDoc& doc, CTessalineNewView& view, IUserAnswers& ui,
-                      CommandId command) {
-    CCard* card = view.SelectedCard();
+bool OnChangeCategory(CardDocument& doc, CardListView& view, IUserAnswers& ui, CommandId command) {
+    Card* card = view.SelectedCard();
     const int target = ChangeCategoryTarget(command);
     if (MoveCard(doc.Model(), card, target, ui, ChangeTimeNow()) != MoveResult::Moved)
         return false;
@@ -164,7 +163,7 @@ bool OnChangeCategory(CTessalineNewDoc& doc, CTessalineNewView& view, IUserAnswe
     return true;
 }
 
-bool OnCopyField(CTessalineNewView& view, IProfile& profile, CardField field,
+bool OnCopyField(CardListView& view, IProfile& profile, CardField field,
                  const StatusMessage& status) {
     const auto text = FieldText(view.SelectedCard(), field);
     if (!text)
@@ -176,20 +175,19 @@ bool OnCopyField(CTessalineNewView& view, IProfile& profile, CardField field,
     return true;
 }
 
-bool OnCopyCard(CTessalineNewView& view, IProfile& profile, bool& pasteAvailable) {
+bool OnCopyCard(CardListView& view, IProfile& profile, bool& pasteAvailable) {
     if (!CardClipboardOf(view).Copy(view.SelectedCard(), profile, CurrentCardTime()))
         return false;
     pasteAvailable = true;
     return true;
 }
 
-CCard* OnPasteCard(CTessalineNewDoc& doc, CTessalineNewView& view, IUserAnswers& ui,
-                   bool& pasteAvailable) {
+Card* OnPasteCard(CardDocument& doc, CardListView& view, IUserAnswers& ui, bool& pasteAvailable) {
     CardClipboard& clipboard = CardClipboardOf(view);
     if (!clipboard.HasCard())
         return nullptr;
     const QString text = view.ShownCategory();
-    CCard* card = PasteCard(doc.Model(), clipboard, StoredText(text), ui, ChangeTimeNow());
+    Card* card = PasteCard(doc.Model(), clipboard, StoredText(text), ui, ChangeTimeNow());
     if (card == nullptr)
         return nullptr;
     MarkCardsChanged(doc, text);
@@ -198,7 +196,7 @@ CCard* OnPasteCard(CTessalineNewDoc& doc, CTessalineNewView& view, IUserAnswers&
     return card;
 }
 
-bool OnUsePasswordToOpen(CTessalineNewView& view, IUserAnswers& ui,
+bool OnUsePasswordToOpen(CardListView& view, IUserAnswers& ui,
                          const std::function<void(const QString& path)>& openDocument) {
     const auto path = DataFileToOpen(view.SelectedCard(), ui);
     if (!path)
@@ -208,7 +206,7 @@ bool OnUsePasswordToOpen(CTessalineNewView& view, IUserAnswers& ui,
     return true;
 }
 
-QMenu* BuildCardContextMenu(CTessalineNewView& view, IUserAnswers& ui,
+QMenu* BuildCardContextMenu(CardListView& view, IUserAnswers& ui,
                             const std::function<bool(CommandId command)>& canRun,
                             const std::function<void(CommandId command)>& dispatch) {
     if (view.SelectedCard() == nullptr) {

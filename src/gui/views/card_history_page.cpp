@@ -18,7 +18,7 @@ constexpr int kVersionRole = Qt::UserRole + 1;
 
 }  // namespace
 
-CCardHistoryPage::CCardHistoryPage(QWidget* parent) : QWidget(parent) {
+CardHistoryPage::CardHistoryPage(QWidget* parent) : QWidget(parent) {
     setObjectName("HistoryPage");
     list_ = new QTreeWidget(this);
     list_->setObjectName("historyList");
@@ -55,11 +55,11 @@ CCardHistoryPage::CCardHistoryPage(QWidget* parent) : QWidget(parent) {
     });
 }
 
-CCardHistoryPage::~CCardHistoryPage() {
+CardHistoryPage::~CardHistoryPage() {
     ClearList();
 }
 
-void CCardHistoryPage::ClearList() {
+void CardHistoryPage::ClearList() {
     for (int i = 0; i < list_->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = list_->topLevelItem(i);
         for (int c = 0; c < list_->columnCount(); ++c) {
@@ -71,7 +71,7 @@ void CCardHistoryPage::ClearList() {
     list_->clear();
 }
 
-void CCardHistoryPage::SetRows(const std::vector<HistoryRow>& rows) {
+void CardHistoryPage::SetRows(const std::vector<HistoryRow>& rows) {
     ClearList();
     for (const HistoryRow& row : rows) {
         auto* item = new QTreeWidgetItem(list_);
@@ -87,7 +87,7 @@ void CCardHistoryPage::SetRows(const std::vector<HistoryRow>& rows) {
     restore_->setEnabled(false);
 }
 
-int CCardHistoryPage::SelectedVersion() const {
+int CardHistoryPage::SelectedVersion() const {
     const QList<QTreeWidgetItem*> selected = list_->selectedItems();
     if (selected.isEmpty())
         return -1;

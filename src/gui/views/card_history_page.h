@@ -13,12 +13,12 @@ class QTreeWidget;
 
 namespace tessaline {
 
-class CCardHistoryPage : public QWidget {
+class CardHistoryPage : public QWidget {
     Q_OBJECT
 public:
-    explicit CCardHistoryPage(QWidget* parent = nullptr);
+    explicit CardHistoryPage(QWidget* parent = nullptr);
     // The texts the list showed are cleared.
-    ~CCardHistoryPage() override;
+    ~CardHistoryPage() override;
 
     void SetRows(const std::vector<HistoryRow>& rows);
 

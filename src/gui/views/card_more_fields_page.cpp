@@ -34,7 +34,7 @@ QDateTime ExpiryShown(const std::optional<std::int64_t>& ms) {
 
 }  // namespace
 
-CCardMoreFieldsPage::CCardMoreFieldsPage(QWidget* parent) : QWidget(parent) {
+CardMoreFieldsPage::CardMoreFieldsPage(QWidget* parent) : QWidget(parent) {
     setObjectName("MoreFieldsPage");
     auto* form = new QFormLayout;
     expires_ = new QCheckBox("Expires:", this);
@@ -72,7 +72,7 @@ CCardMoreFieldsPage::CCardMoreFieldsPage(QWidget* parent) : QWidget(parent) {
     addField_ = new QPushButton("Add Field", custom);
     addField_->setObjectName("addField");
     addField_->setAutoDefault(false);
-    connect(addField_, &QPushButton::clicked, this, &CCardMoreFieldsPage::AddCustomRow);
+    connect(addField_, &QPushButton::clicked, this, &CardMoreFieldsPage::AddCustomRow);
     customLayout->addWidget(addField_, 0, Qt::AlignLeft);
 
     auto* layout = new QVBoxLayout(this);
@@ -80,13 +80,13 @@ CCardMoreFieldsPage::CCardMoreFieldsPage(QWidget* parent) : QWidget(parent) {
     layout->addWidget(custom, 1);
 }
 
-CCardMoreFieldsPage::~CCardMoreFieldsPage() {
+CardMoreFieldsPage::~CardMoreFieldsPage() {
     WipeLineEdit(*tags_);
     WipeLineEdit(*otp_);
     ClearRows();
 }
 
-CCardMoreFieldsPage::Row& CCardMoreFieldsPage::NewRow() {
+CardMoreFieldsPage::Row& CardMoreFieldsPage::NewRow() {
     Row row;
     row.box = new QWidget(rowsLayout_->parentWidget());
     auto* line = new QHBoxLayout(row.box);
@@ -120,12 +120,12 @@ CCardMoreFieldsPage::Row& CCardMoreFieldsPage::NewRow() {
     return rows_.back();
 }
 
-void CCardMoreFieldsPage::AddCustomRow() {
+void CardMoreFieldsPage::AddCustomRow() {
     Row& row = NewRow();
     row.name->setFocus(Qt::OtherFocusReason);
 }
 
-void CCardMoreFieldsPage::RemoveCustomRow(int index) {
+void CardMoreFieldsPage::RemoveCustomRow(int index) {
     if (index < 0 || index >= CustomFieldCount())
         return;
     Row& row = rows_[Index(index)];
@@ -137,12 +137,12 @@ void CCardMoreFieldsPage::RemoveCustomRow(int index) {
     rows_.erase(rows_.begin() + index);
 }
 
-void CCardMoreFieldsPage::ClearRows() {
+void CardMoreFieldsPage::ClearRows() {
     while (!rows_.empty())
         RemoveCustomRow(CustomFieldCount() - 1);
 }
 
-void CCardMoreFieldsPage::SetFields(const CardEditorFields& f) {
+void CardMoreFieldsPage::SetFields(const CardEditorFields& f) {
     expires_->setChecked(f.expiresMs.has_value());
     expiresAt_->setDateTime(ExpiryShown(f.expiresMs));
     tags_->setText(DisplayText(TagLine(f.tags)));
@@ -158,7 +158,7 @@ void CCardMoreFieldsPage::SetFields(const CardEditorFields& f) {
     }
 }
 
-void CCardMoreFieldsPage::PutInto(CardEditorFields& f, const CardEditorFields& shown) const {
+void CardMoreFieldsPage::PutInto(CardEditorFields& f, const CardEditorFields& shown) const {
     if (!expires_->isChecked()) {
         f.expiresMs.reset();
     } else if (shown.expiresMs && expiresAt_->dateTime() == ExpiryShown(shown.expiresMs)) {

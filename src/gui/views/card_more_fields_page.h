@@ -18,12 +18,12 @@ class QVBoxLayout;
 
 namespace tessaline {
 
-class CCardMoreFieldsPage : public QWidget {
+class CardMoreFieldsPage : public QWidget {
     Q_OBJECT
 public:
-    explicit CCardMoreFieldsPage(QWidget* parent = nullptr);
+    explicit CardMoreFieldsPage(QWidget* parent = nullptr);
     // The texts the page held are cleared from its fields.
-    ~CCardMoreFieldsPage() override;
+    ~CardMoreFieldsPage() override;
 
     // Shows the optional fields of f.
     void SetFields(const CardEditorFields& f);

@@ -7,14 +7,14 @@
 #include "core/cards/categories.h"
 #include "core/prefs/preferences.h"
 #include "core/views/export_command.h"
-#include "gui/document/tessaline_doc.h"
+#include "gui/document/card_document.h"
 #include "gui/text/text_codec.h"
+#include "gui/views/card_list_view.h"
 #include "gui/views/print_cards.h"
-#include "gui/views/tessaline_view.h"
 
 namespace tessaline {
 
-bool OnExportToText(CTessalineNewDoc& doc, IUserAnswers& ui, const QStringList& openDocuments) {
+bool OnExportToText(CardDocument& doc, IUserAnswers& ui, const QStringList& openDocuments) {
     std::vector<std::string> paths;
     for (const QString& path : openDocuments)
         paths.push_back(path.toStdString());
@@ -30,7 +30,7 @@ bool OnExportToText(CTessalineNewDoc& doc, IUserAnswers& ui, const QStringList& 
 
 namespace {
 
-PrintRequest RequestFor(CTessalineNewDoc& doc, CTessalineNewView& view, IProfile& profile) {
+PrintRequest RequestFor(CardDocument& doc, CardListView& view, IProfile& profile) {
     const PrintFlags flags = LoadPrintFlags(profile);
     PrintRequest request;
     request.cards = &doc.Cards();
@@ -42,13 +42,12 @@ PrintRequest RequestFor(CTessalineNewDoc& doc, CTessalineNewView& view, IProfile
 
 }  // namespace
 
-bool OnFilePrint(CTessalineNewDoc& doc, CTessalineNewView& view, IProfile& profile,
-                 QWidget* parent) {
+bool OnFilePrint(CardDocument& doc, CardListView& view, IProfile& profile, QWidget* parent) {
     return RunPrintCommand(parent, RequestFor(doc, view, profile));
 }
 
-void OnFilePrintPreview(CTessalineNewDoc& doc, CTessalineNewView& view, IProfile& profile,
-                        QWidget* parent, QWidget* categoryBar) {
+void OnFilePrintPreview(CardDocument& doc, CardListView& view, IProfile& profile, QWidget* parent,
+                        QWidget* categoryBar) {
     RunPrintPreviewCommand(parent, RequestFor(doc, view, profile), categoryBar);
 }
 

@@ -8,19 +8,18 @@ class QWidget;
 
 namespace tessaline {
 
-class CTessalineNewDoc;
-class CTessalineNewView;
+class CardDocument;
+class CardListView;
 class IProfile;
 class IUserAnswers;
 
 // "Export To Text..." (32823). openDocuments: the files of every open document, which
 // the export never replaces.
-bool OnExportToText(CTessalineNewDoc& doc, IUserAnswers& ui, const QStringList& openDocuments = {});
+bool OnExportToText(CardDocument& doc, IUserAnswers& ui, const QStringList& openDocuments = {});
 
 // Print (57607), Print Preview (32804) and Print Setup (57606) for the active list.
-bool OnFilePrint(CTessalineNewDoc& doc, CTessalineNewView& view, IProfile& profile,
-                 QWidget* parent);
-void OnFilePrintPreview(CTessalineNewDoc& doc, CTessalineNewView& view, IProfile& profile,
-                        QWidget* parent, QWidget* categoryBar);
+bool OnFilePrint(CardDocument& doc, CardListView& view, IProfile& profile, QWidget* parent);
+void OnFilePrintPreview(CardDocument& doc, CardListView& view, IProfile& profile, QWidget* parent,
+                        QWidget* categoryBar);
 
 }  // namespace tessaline

@@ -19,7 +19,7 @@ CardTableModel::CardTableModel(IProfile& profile, QObject* parent)
         titles_ << QString::fromLatin1(title);
 }
 
-void CardTableModel::ShowCategory(const CCardCollection& cards, const QString& text) {
+void CardTableModel::ShowCategory(const CardCollection& cards, const QString& text) {
     beginResetModel();
     shownText_ = text;
     const std::string stored = text.toStdString();
@@ -43,7 +43,7 @@ void CardTableModel::Clear() {
 void CardTableModel::SortByColumn(int column) {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
-    std::vector<CCard*> kept;
+    std::vector<Card*> kept;
     kept.reserve(static_cast<std::size_t>(before.size()));
     for (const QModelIndex& index : before)
         kept.push_back(CardAt(index.row()));
@@ -55,7 +55,7 @@ void CardTableModel::SortByColumn(int column) {
     }
 
     if (!before.isEmpty()) {
-        std::unordered_map<const CCard*, int> rowOf;
+        std::unordered_map<const Card*, int> rowOf;
         rowOf.reserve(rows_.size());
         for (std::size_t i = 0; i < rows_.size(); ++i)
             rowOf.emplace(rows_[i], static_cast<int>(i));
@@ -82,13 +82,13 @@ void CardTableModel::SetTitles(const std::array<std::string, 4>& titles) {
         recycled_ ? kDeletedColumnTitle : kInitialColumnTitles[kColumnModified]);
 }
 
-CCard* CardTableModel::CardAt(int row) const {
+Card* CardTableModel::CardAt(int row) const {
     if (row < 0 || static_cast<std::size_t>(row) >= rows_.size())
         return nullptr;
     return rows_[static_cast<std::size_t>(row)];
 }
 
-int CardTableModel::RowOf(const CCard* card) const {
+int CardTableModel::RowOf(const Card* card) const {
     for (std::size_t i = 0; i < rows_.size(); ++i)
         if (rows_[i] == card)
             return static_cast<int>(i);
@@ -106,7 +106,7 @@ int CardTableModel::columnCount(const QModelIndex& parent) const {
 QVariant CardTableModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole)
         return {};
-    const CCard* card = CardAt(index.row());
+    const Card* card = CardAt(index.row());
     if (!card || index.column() >= columns_)
         return {};
     return DisplayText(recycled_ ? RecycledCellText(*card, index.column(), profile_)

@@ -10,8 +10,8 @@
 
 namespace tessaline {
 
-class CCard;
-class CCardCollection;
+class Card;
+class CardCollection;
 class IProfile;
 
 class CardTableModel : public QAbstractTableModel {
@@ -21,7 +21,7 @@ public:
 
     // Lists the cards of a category text (a display name, "Show All", "Search Results"),
     // ordered by name; "Show All" and "Search Results" add the "Category" column.
-    void ShowCategory(const CCardCollection& cards, const QString& text);
+    void ShowCategory(const CardCollection& cards, const QString& text);
     // Drops every row (the collection they refer to is going away).
     void Clear();
     // A column click: flips the shared sort direction and orders the rows by column. The
@@ -39,9 +39,9 @@ public:
     // The recycle bin is listed: its columns are the name, the deletion time and the
     // category.
     bool ListsRecycleBin() const { return recycled_; }
-    CCard* CardAt(int row) const;
-    int RowOf(const CCard* card) const;  // -1 when not listed
-    const std::vector<CCard*>& Rows() const { return rows_; }
+    Card* CardAt(int row) const;
+    int RowOf(const Card* card) const;  // -1 when not listed
+    const std::vector<Card*>& Rows() const { return rows_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -53,7 +53,7 @@ private:
     void SetTitles(const std::array<std::string, 4>& titles);
 
     IProfile& profile_;
-    std::vector<CCard*> rows_;
+    std::vector<Card*> rows_;
     QString shownText_;
     int columns_;
     QStringList titles_;

@@ -15,8 +15,8 @@
 #include "core/cards/categories.h"
 #include "core/platform/user_answers.h"
 #include "core/views/card_list_model.h"
-#include "gui/document/tessaline_doc.h"
-#include "gui/views/tessaline_view.h"
+#include "gui/document/card_document.h"
+#include "gui/views/card_list_view.h"
 
 namespace tessaline {
 
@@ -38,7 +38,7 @@ std::vector<std::string> EntriesOf(const QComboBox* box) {
 }
 }  // namespace
 
-CCategoryBar::CCategoryBar(IUserAnswers& ui, QWidget* parent)
+CategoryBar::CategoryBar(IUserAnswers& ui, QWidget* parent)
     : QToolBar(QStringLiteral("Category Bar"), parent), ui_(ui) {
     setObjectName(QStringLiteral("categoryBar"));
     setMovable(false);
@@ -112,11 +112,11 @@ CCategoryBar::CCategoryBar(IUserAnswers& ui, QWidget* parent)
     UpdateEnabled();
 }
 
-QAbstractButton* CCategoryBar::SearchButton() {
+QAbstractButton* CategoryBar::SearchButton() {
     return searchButton_;
 }
 
-bool CCategoryBar::eventFilter(QObject* watched, QEvent* event) {
+bool CategoryBar::eventFilter(QObject* watched, QEvent* event) {
     // Enter in the search box searches, whether or not the text is in its list.
     if ((watched == searchBox_->lineEdit() || watched == searchBox_) &&
         event->type() == QEvent::KeyPress) {
@@ -144,13 +144,13 @@ bool CCategoryBar::eventFilter(QObject* watched, QEvent* event) {
     return QToolBar::eventFilter(watched, event);
 }
 
-void CCategoryBar::SetActiveView(CTessalineNewView* view) {
+void CategoryBar::SetActiveView(CardListView* view) {
     if (view_ == view) {
         UpdateEnabled();
         return;
     }
     if (view_)
-        disconnect(view_, &CTessalineNewView::CategoryShown, this, nullptr);
+        disconnect(view_, &CardListView::CategoryShown, this, nullptr);
     const bool firstTime = view && !view->property("tessalineBarSeen").toBool();
     view_ = view;
     viewObject_ = view;
@@ -161,7 +161,7 @@ void CCategoryBar::SetActiveView(CTessalineNewView* view) {
             if (view->ShownCategory() != SearchResultsText())
                 RemoveSearchResultsEntry();
         }
-        connect(view, &CTessalineNewView::CategoryShown, this, &CCategoryBar::SelectExact);
+        connect(view, &CardListView::CategoryShown, this, &CategoryBar::SelectExact);
         // The box shows this list's own search text.
         typingPause_->stop();
         searchBox_->setEditText(view->property(kSearchTextProperty).toString());
@@ -183,18 +183,18 @@ void CCategoryBar::SetActiveView(CTessalineNewView* view) {
     UpdateEnabled();
 }
 
-void CCategoryBar::UpdateEnabled() {
+void CategoryBar::UpdateEnabled() {
     const bool on = view_ != nullptr;
     selector_->setEnabled(on);
     searchBox_->setEnabled(on);
     searchButton_->setEnabled(on);
 }
 
-QString CCategoryBar::CurrentCategoryText() const {
+QString CategoryBar::CurrentCategoryText() const {
     return selector_->currentText();
 }
 
-bool CCategoryBar::SelectCategoryStartingWith(const QString& text) {
+bool CategoryBar::SelectCategoryStartingWith(const QString& text) {
     const int index = FindEntryStartingWith(EntriesOf(selector_), text.toStdString(), 0);
     if (index < 0)
         return false;
@@ -202,7 +202,7 @@ bool CCategoryBar::SelectCategoryStartingWith(const QString& text) {
     return true;
 }
 
-void CCategoryBar::SelectExact(const QString& text) {
+void CategoryBar::SelectExact(const QString& text) {
     if (text == SearchResultsText() && selector_->findText(text) < 0)
         selector_->addItem(text);
     const int index = FindEntryStartingWith(EntriesOf(selector_), text.toStdString(), -1);
@@ -210,18 +210,18 @@ void CCategoryBar::SelectExact(const QString& text) {
         selector_->setCurrentIndex(index);
 }
 
-void CCategoryBar::RemoveSearchResultsEntry() {
+void CategoryBar::RemoveSearchResultsEntry() {
     const int index = selector_->findText(SearchResultsText(), Qt::MatchExactly);
     if (index >= 0)
         selector_->removeItem(index);
 }
 
-void CCategoryBar::FocusSearchBox() {
+void CategoryBar::FocusSearchBox() {
     searchBox_->setFocus(Qt::ShortcutFocusReason);
     searchBox_->lineEdit()->selectAll();
 }
 
-void CCategoryBar::OnCategorySelected(const QString& text) {
+void CategoryBar::OnCategorySelected(const QString& text) {
     emit CategoryChanged(text);
     if (!view_)
         return;
@@ -236,7 +236,7 @@ void CCategoryBar::OnCategorySelected(const QString& text) {
     view_->Document().UpdateAllViews(text);
 }
 
-void CCategoryBar::Search(const QString& text) {
+void CategoryBar::Search(const QString& text) {
     // Searching now: a search waiting for a pause in the typing is not needed any more.
     typingPause_->stop();
     if (!view_)
@@ -249,7 +249,7 @@ void CCategoryBar::Search(const QString& text) {
     RunSearch(text, true);
 }
 
-void CCategoryBar::RunSearch(const QString& text, bool remember) {
+void CategoryBar::RunSearch(const QString& text, bool remember) {
     if (!view_)
         return;
     if (const std::optional<std::size_t> at =
@@ -268,7 +268,7 @@ void CCategoryBar::RunSearch(const QString& text, bool remember) {
     view_->ShowSearchResults(text);
 }
 
-void CCategoryBar::ClearSearch() {
+void CategoryBar::ClearSearch() {
     typingPause_->stop();
     searchBox_->setEditText(QString());
     if (!view_)
@@ -282,7 +282,7 @@ void CCategoryBar::ClearSearch() {
     OnCategorySelected(back);
 }
 
-void CCategoryBar::ForgetSearches(CTessalineNewView* view) {
+void CategoryBar::ForgetSearches(CardListView* view) {
     typingPause_->stop();
     if (view != nullptr)
         view->setProperty(kSearchTextProperty, QString());
@@ -293,7 +293,7 @@ void CCategoryBar::ForgetSearches(CTessalineNewView* view) {
     searchBox_->setEditText(kept);
 }
 
-void CCategoryBar::MoveIntoList(bool selectNext) {
+void CategoryBar::MoveIntoList(bool selectNext) {
     if (!view_)
         return;
     if (typingPause_->isActive()) {

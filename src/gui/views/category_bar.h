@@ -15,10 +15,10 @@ class QToolButton;
 
 namespace tessaline {
 
-class CTessalineNewView;
+class CardListView;
 class IUserAnswers;
 
-class CCategoryBar : public QToolBar {
+class CategoryBar : public QToolBar {
     Q_OBJECT
 public:
     static constexpr int kSelectorId = 1000;
@@ -27,11 +27,11 @@ public:
     // How long typing in the search box pauses before it searches by itself.
     static constexpr int kTypingPauseMs = 400;
 
-    explicit CCategoryBar(IUserAnswers& ui, QWidget* parent = nullptr);
+    explicit CategoryBar(IUserAnswers& ui, QWidget* parent = nullptr);
 
     // The view the bar drives; nullptr = no document.
-    void SetActiveView(CTessalineNewView* view);
-    CTessalineNewView* ActiveView() const { return view_; }
+    void SetActiveView(CardListView* view);
+    CardListView* ActiveView() const { return view_; }
 
     QString CurrentCategoryText() const;
     // Selects the first entry beginning with text, looking from entry 1 on and entry 0
@@ -45,7 +45,7 @@ public:
     // The search texts may hold a secret the user typed: a list's own text, the box's
     // text while it is the active list, and the box's list of earlier texts are wiped
     // (its document locked or closed).
-    void ForgetSearches(CTessalineNewView* view);
+    void ForgetSearches(CardListView* view);
 
     // What a user picking an entry of the selector does.
     void OnCategorySelected(const QString& text);
@@ -77,7 +77,7 @@ private:
     QToolButton* searchButton_;
     QTimer* typingPause_;
     SearchHistory history_;
-    QPointer<CTessalineNewView> view_;
+    QPointer<CardListView> view_;
     const QObject* viewObject_ = nullptr;  // the same list, for comparing while it is destroyed
 };
 

@@ -5,19 +5,19 @@
 #include "core/prefs/preferences.h"
 #include "core/views/card_changes.h"
 #include "core/views/card_commands.h"
-#include "gui/document/tessaline_doc.h"
+#include "gui/document/card_document.h"
 #include "gui/prefs/generate_password_dialog.h"
 #include "gui/prefs/secret_clipboard.h"
 #include "gui/text/text_codec.h"
-#include "gui/views/tessaline_view.h"
+#include "gui/views/card_list_view.h"
 
 namespace tessaline {
 
-bool UseGeneratedPassword(CTessalineNewView& view, IProfile& profile, const QString& text) {
+bool UseGeneratedPassword(CardListView& view, IProfile& profile, const QString& text) {
     if (!UseGeneratedPassword(view.Document().Model(), view.SelectedCard(), StoredText(text),
                               profile, ChangeTimeNow()))
         return false;
-    CCard* card = view.SelectedCard();
+    Card* card = view.SelectedCard();
     // The card changed: a close or an automatic save must not lose it.
     MarkCardsChanged(view.Document(), view.ShownCategory());
     view.SelectCard(card);
@@ -25,10 +25,10 @@ bool UseGeneratedPassword(CTessalineNewView& view, IProfile& profile, const QStr
 }
 
 void OnGeneratePassword(QWidget* parent, IUserAnswers& ui, IProfile& profile,
-                        CTessalineNewView* activeView, const StatusMessage& status) {
+                        CardListView* activeView, const StatusMessage& status) {
     const int seconds = ClearClipboardSeconds(profile);
-    CGeneratePasswordDialog dialog(ui, SecretClipboard::Instance(), seconds, parent);
-    QObject::connect(&dialog, &CGeneratePasswordDialog::PasswordCopied, &dialog,
+    GeneratePasswordDialog dialog(ui, SecretClipboard::Instance(), seconds, parent);
+    QObject::connect(&dialog, &GeneratePasswordDialog::PasswordCopied, &dialog,
                      [&status, seconds] { TellCopied(status, "Generated password", seconds); });
     if (activeView != nullptr) {
         dialog.SetActiveList(activeView->SelectedCard() != nullptr, activeView->ShownCategory());

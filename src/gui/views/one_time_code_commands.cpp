@@ -8,13 +8,13 @@
 #include "core/prefs/preferences.h"
 #include "gui/prefs/secret_clipboard.h"
 #include "gui/text/text_wipe.h"
-#include "gui/views/tessaline_view.h"
+#include "gui/views/card_list_view.h"
 
 namespace tessaline {
 
-bool OnCopyOneTimeCode(CTessalineNewView& view, IProfile& profile, IUserAnswers& ui,
+bool OnCopyOneTimeCode(CardListView& view, IProfile& profile, IUserAnswers& ui,
                        const StatusMessage& status) {
-    const CCard* card = view.SelectedCard();
+    const Card* card = view.SelectedCard();
     if (card == nullptr || !HasOtpText(card->OtpUri()))
         return false;
     const OneTimeCode code = OneTimeCodeAt(card->OtpUri(), QDateTime::currentSecsSinceEpoch());

@@ -8,7 +8,7 @@ namespace tessaline {
 
 // After a copy, status hears what was copied and when the clipboard forgets it; a field
 // that gives no code is explained to the user instead.
-bool OnCopyOneTimeCode(CTessalineNewView& view, IProfile& profile, IUserAnswers& ui,
+bool OnCopyOneTimeCode(CardListView& view, IProfile& profile, IUserAnswers& ui,
                        const StatusMessage& status = {});
 
 }  // namespace tessaline

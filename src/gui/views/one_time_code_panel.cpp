@@ -25,7 +25,7 @@ void ClearLabel(QLabel& label) {
 
 }  // namespace
 
-COneTimeCodePanel::COneTimeCodePanel(QWidget* parent)
+OneTimeCodePanel::OneTimeCodePanel(QWidget* parent)
     : QWidget(parent), clock_([] { return QDateTime::currentSecsSinceEpoch(); }) {
     setObjectName("oneTimeCodePanel");
     code_ = new QLabel(this);
@@ -43,28 +43,28 @@ COneTimeCodePanel::COneTimeCodePanel(QWidget* parent)
 
     timer_ = new QTimer(this);
     timer_->setInterval(kRefreshMs);
-    connect(timer_, &QTimer::timeout, this, &COneTimeCodePanel::Refresh);
-    connect(setUp_, &QPushButton::clicked, this, &COneTimeCodePanel::SetUpRequested);
+    connect(timer_, &QTimer::timeout, this, &OneTimeCodePanel::Refresh);
+    connect(setUp_, &QPushButton::clicked, this, &OneTimeCodePanel::SetUpRequested);
     Refresh();
 }
 
-COneTimeCodePanel::~COneTimeCodePanel() {
+OneTimeCodePanel::~OneTimeCodePanel() {
     ClearLabel(*code_);
     SecureWipe(otpText_);
 }
 
-void COneTimeCodePanel::SetOtpText(const std::string& text) {
+void OneTimeCodePanel::SetOtpText(const std::string& text) {
     SecureWipe(otpText_);
     otpText_ = text;
     Refresh();
 }
 
-void COneTimeCodePanel::SetClock(std::function<std::int64_t()> clock) {
+void OneTimeCodePanel::SetClock(std::function<std::int64_t()> clock) {
     clock_ = std::move(clock);
     Refresh();
 }
 
-void COneTimeCodePanel::Refresh() {
+void OneTimeCodePanel::Refresh() {
     ClearLabel(*code_);
     if (!HasOtpText(otpText_)) {
         timer_->stop();

@@ -13,11 +13,11 @@ class QTimer;
 
 namespace tessaline {
 
-class COneTimeCodePanel : public QWidget {
+class OneTimeCodePanel : public QWidget {
     Q_OBJECT
 public:
-    explicit COneTimeCodePanel(QWidget* parent = nullptr);
-    ~COneTimeCodePanel() override;
+    explicit OneTimeCodePanel(QWidget* parent = nullptr);
+    ~OneTimeCodePanel() override;
 
     // The card's one-time-password field (an otpauth:// address or a base32 secret).
     void SetOtpText(const std::string& text);

@@ -24,8 +24,8 @@ constexpr int kQrScale = 4;
 
 }  // namespace
 
-COneTimeCodeSetupDialog::COneTimeCodeSetupDialog(const std::string& current, const QString& issuer,
-                                                 const QString& account, QWidget* parent)
+OneTimeCodeSetupDialog::OneTimeCodeSetupDialog(const std::string& current, const QString& issuer,
+                                               const QString& account, QWidget* parent)
     : QDialog(parent),
       issuer_(issuer.toUtf8().toStdString()),
       account_(account.toUtf8().toStdString()) {
@@ -66,19 +66,19 @@ COneTimeCodeSetupDialog::COneTimeCodeSetupDialog(const std::string& current, con
     layout->addWidget(qr_, 1);
     layout->addWidget(buttons);
 
-    connect(secret_, &QLineEdit::textChanged, this, &COneTimeCodeSetupDialog::Update);
+    connect(secret_, &QLineEdit::textChanged, this, &OneTimeCodeSetupDialog::Update);
     secret_->setText(QString::fromUtf8(current.data(), static_cast<qsizetype>(current.size())));
     Update();
 }
 
-COneTimeCodeSetupDialog::~COneTimeCodeSetupDialog() {
+OneTimeCodeSetupDialog::~OneTimeCodeSetupDialog() {
     WipeLineEdit(*secret_);
     WipeLineEdit(*address_);
     SecureWipe(field_);
     qr_->clear();
 }
 
-void COneTimeCodeSetupDialog::Update() {
+void OneTimeCodeSetupDialog::Update() {
     SecureWipe(field_);
     qrWidth_ = 0;
     qr_->clear();

@@ -12,13 +12,13 @@ class QPushButton;
 
 namespace tessaline {
 
-class COneTimeCodeSetupDialog : public QDialog {
+class OneTimeCodeSetupDialog : public QDialog {
     Q_OBJECT
 public:
     // current: the card's field now; issuer and account: the card's name and user ID.
-    COneTimeCodeSetupDialog(const std::string& current, const QString& issuer,
-                            const QString& account, QWidget* parent = nullptr);
-    ~COneTimeCodeSetupDialog() override;
+    OneTimeCodeSetupDialog(const std::string& current, const QString& issuer,
+                           const QString& account, QWidget* parent = nullptr);
+    ~OneTimeCodeSetupDialog() override;
 
     // The field the card keeps after OK: an otpauth:// address, or empty to remove it.
     const std::string& Field() const { return field_; }

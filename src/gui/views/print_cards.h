@@ -13,12 +13,12 @@ class QWidget;
 
 namespace tessaline {
 
-class CCardCollection;
+class CardCollection;
 class IProfile;
 class IUserAnswers;
 
 struct PrintRequest {
-    const CCardCollection* cards = nullptr;
+    const CardCollection* cards = nullptr;
     std::string selectorText;  // a category, "Show All" or "Search Results"
     QString documentTitle;
     PrintOptions options;

@@ -10,6 +10,7 @@
 #include "core/app/startup.h"
 #include "core/app/window_memory.h"
 #include "core/platform/profile.h"
+#include "core/prefs/settings.h"
 #include "core/views/list_colours.h"
 
 namespace tessaline {

@@ -15,7 +15,7 @@
 #include "core/commands/command_ids.h"
 #include "core/commands/command_state.h"
 #include "core/platform/profile.h"
-#include "core/prefs/profile_keys.h"
+#include "core/prefs/settings.h"
 #include "support/card_fixtures.h"
 #include "support/scripted_answers.h"
 
@@ -57,7 +57,7 @@ public:
     std::optional<std::string> url, title;
     // What a running browser makes of an address.
     Navigation answer{Navigation::Result::Opened, {}};
-    Navigation NavigateRunningExplorer(const std::string& address, bool newWindow) override {
+    Navigation NavigateAutomationBrowser(const std::string& address, bool newWindow) override {
         log_.calls.push_back("navigate " + address + (newWindow ? " new" : " same"));
         return Answer();
     }
@@ -72,20 +72,20 @@ public:
         return Answer();
     }
     Navigation Answer() const { return running ? answer : Navigation{}; }
-    bool StartExplorerAtHome() override {
+    bool StartAutomationBrowserAtHome() override {
         log_.calls.push_back("start at home");
         if (canStart)
             running = true;
         return canStart;
     }
-    bool GetRunningExplorerURL(std::string& address) override {
+    bool AutomationBrowserAddress(std::string& address) override {
         log_.calls.push_back("url");
         if (!running || !url)
             return false;
         address = *url;
         return true;
     }
-    bool GetRunningExplorerTitle(std::string& out) override {
+    bool AutomationBrowserTitle(std::string& out) override {
         log_.calls.push_back("title");
         if (!running || !title)
             return false;
@@ -153,19 +153,24 @@ TEST_F(BrowserCommandsTest, LaunchWebBrowserByChoice) {
     struct Case {
         std::optional<int> choice;
         bool automationStarts;
-        std::string netscape;
+        std::string commandLineBrowser;
         bool launcherWorks;
         Calls calls;
         std::vector<std::string> messages;
     };
     const Case cases[] = {
         {std::nullopt, true, "", true, {"start at home"}, {}},
-        {1, false, "", true, {"start at home"}, {kMsgCouldNotStartExplorer}},
+        {1, false, "", true, {"start at home"}, {kMsgCouldNotStartAutomationBrowser}},
         {5, true, "/usr/bin/ff", true, {"start at home"}, {}},
         {-1, true, "", true, {"start at home"}, {}},
         {0, true, "/usr/bin/ff --new-window", true, {"command /usr/bin/ff --new-window"}, {}},
-        {0, true, "", true, {"command "}, {kMsgCouldNotStartNetscape}},
-        {0, true, "/nowhere/ff", false, {"command /nowhere/ff"}, {kMsgCouldNotStartNetscape}},
+        {0, true, "", true, {"command "}, {kMsgCouldNotStartCommandLineBrowser}},
+        {0,
+         true,
+         "/nowhere/ff",
+         false,
+         {"command /nowhere/ff"},
+         {kMsgCouldNotStartCommandLineBrowser}},
     };
     for (const Case& c : cases) {
         log.calls.clear();
@@ -175,7 +180,7 @@ TEST_F(BrowserCommandsTest, LaunchWebBrowserByChoice) {
             profile.WriteInt(prefs::kInternetSection, prefs::kChooseWebBrowser, *c.choice);
         automation.canStart = c.automationStarts;
         launcher.startsSucceed = c.launcherWorks;
-        SetPath(prefs::kNetscapeFilePath, c.netscape);
+        SetPath(prefs::kNetscapeFilePath, c.commandLineBrowser);
         commands.SetPaths(LoadApplicationPaths(profile));
         commands.LaunchWebBrowser();
         EXPECT_EQ(log.calls, c.calls) << c.choice.value_or(-99);
@@ -226,7 +231,7 @@ TEST_F(BrowserCommandsTest, StartupLaunchesInOrderOnlyValueOne) {
     SetPath(prefs::kFtpFilePath, "/bin/ftp");
     commands.SetPaths(LoadApplicationPaths(profile));
     const char* switches[] = {prefs::kLaunchNewsReader, prefs::kLaunchTelNet, prefs::kLaunchFtp,
-                              prefs::kLaunchWebBrowser, prefs::kStartMailProgram};
+                              prefs::kLaunchWebBrowser, prefs::kStartUpEmail};
     for (const char* name : switches)
         profile.WriteInt(prefs::kStartUpSection, name, 1);
     commands.RunStartupLaunches();
@@ -241,7 +246,7 @@ TEST_F(BrowserCommandsTest, StartupLaunchesInOrderOnlyValueOne) {
         EXPECT_TRUE(log.calls.empty()) << value;
     }
     // The "Print Notes" value of the print section is another setting.
-    profile.WriteInt(prefs::kPrintSection, prefs::kStartMailProgram, 1);
+    profile.WriteInt(prefs::kPrintSection, prefs::kStartUpEmail, 1);
     commands.RunStartupLaunches();
     EXPECT_TRUE(log.calls.empty());
 }
@@ -277,8 +282,8 @@ TEST_F(DetectWebBrowsersTest, FindsTheFirstNamesOnPathAndStoresThem) {
     EXPECT_EQ(profile.GetText(prefs::kInternetSection, prefs::kExplorerFilePath, "?"), chromium);
     EXPECT_EQ(profile.GetText(prefs::kInternetSection, prefs::kNetscapeFilePath, "?"), firefoxEsr);
     EXPECT_EQ(profile.GetInt(prefs::kInternetSection, prefs::kChooseWebBrowser, -1), 1);
-    EXPECT_EQ(commands.Paths().explorer, chromium);
-    EXPECT_EQ(commands.Paths().netscape, firefoxEsr);
+    EXPECT_EQ(commands.Paths().automationBrowser, chromium);
+    EXPECT_EQ(commands.Paths().commandLineBrowser, firefoxEsr);
     EXPECT_EQ(commands.Paths().help, "");
     // The stored help reader path is left alone.
     EXPECT_EQ(profile.GetText(prefs::kInternetSection, prefs::kHelpProgFilePath, ""),
@@ -302,13 +307,13 @@ TEST_F(DetectWebBrowsersTest, OneBrowserIsEnoughNoneGivesTheMessage) {
 }
 
 TEST_F(BrowserCommandsTest, LoadWebPageNavigatesThenFallsBackToDde) {
-    const CCard plain = MakeCard(CardFields{.address = "http://a.example/"});
-    const CCard auto_ = MakeCard(
-        CardFields{.address = "http://a.example/",
-                   .user = "me",
-                   .password = "p@ss",
-                   .attributes = CCard::kAutomaticAccessBit | CCard::kNewBrowserWindowBit});
-    const CCard empty = MakeCard(CardFields{.attributes = CCard::kAutomaticAccessBit});
+    const Card plain = MakeCard(CardFields{.address = "http://a.example/"});
+    const Card auto_ =
+        MakeCard(CardFields{.address = "http://a.example/",
+                            .user = "me",
+                            .password = "p@ss",
+                            .attributes = Card::kAutomaticAccessBit | Card::kNewBrowserWindowBit});
+    const Card empty = MakeCard(CardFields{.attributes = Card::kAutomaticAccessBit});
 
     commands.LoadWebPage(nullptr);
     commands.LoadWebPage(&empty);
@@ -326,17 +331,17 @@ TEST_F(BrowserCommandsTest, LoadWebPageNavigatesThenFallsBackToDde) {
     log.calls.clear();
     automation.running = true;
     commands.LoadWebPage(&plain);
-    const CCard noScheme = MakeCard(CardFields{.code = 4,
-                                               .address = "www.bank.example/login",
-                                               .user = "me",
-                                               .password = "pw",
-                                               .attributes = CCard::kAutomaticAccessBit});
+    const Card noScheme = MakeCard(CardFields{.code = 4,
+                                              .address = "www.bank.example/login",
+                                              .user = "me",
+                                              .password = "pw",
+                                              .attributes = Card::kAutomaticAccessBit});
     commands.LoadWebPage(&noScheme);
-    const CCard forms = MakeCard(CardFields{.code = 1,
-                                            .address = "http://forms.example/",
-                                            .user = "me",
-                                            .password = "pw",
-                                            .attributes = CCard::kAutomaticAccessBit});
+    const Card forms = MakeCard(CardFields{.code = 1,
+                                           .address = "http://forms.example/",
+                                           .user = "me",
+                                           .password = "pw",
+                                           .attributes = Card::kAutomaticAccessBit});
     commands.LoadWebPage(&forms);
     // Cards with a login wait for the page and have its login form filled.
     EXPECT_EQ(
@@ -368,7 +373,7 @@ TEST_F(BrowserCommandsTest, LoadWebPageOpensSchemelessAddressesAndSaysWhatFailed
          {"wait https://www.example.org/login same", "fill www.example.org/login me:pw"},
          kStatusLoginFilled},
         {"127.0.0.1:8080/x",
-         CCard::kAutomaticAccessBit,
+         Card::kAutomaticAccessBit,
          {R::Opened, {}},
          {"login http://127.0.0.1:8080/x me:pw same", "fill 127.0.0.1:8080/x me:pw"},
          kStatusLoginFilled},
@@ -389,7 +394,7 @@ TEST_F(BrowserCommandsTest, LoadWebPageOpensSchemelessAddressesAndSaysWhatFailed
          {"wait http://bad host/ same"},
          "The web browser could not load http://bad host/."},
         {"http://127.0.0.1:80/",
-         CCard::kAutomaticAccessBit,
+         Card::kAutomaticAccessBit,
          {R::LoginRefused, {}},
          {"login http://127.0.0.1:80/ me:pw same"},
          kStatusLoginRefused},
@@ -398,11 +403,11 @@ TEST_F(BrowserCommandsTest, LoadWebPageOpensSchemelessAddressesAndSaysWhatFailed
         log.calls.clear();
         automation.answer = c.answer;
         automation.fillReport = {LoginFillStatus::Filled, LoginOriginCheck::Match};
-        const CCard card = MakeCard(CardFields{.code = 4,
-                                               .address = c.address,
-                                               .user = "me",
-                                               .password = "pw",
-                                               .attributes = c.attributes});
+        const Card card = MakeCard(CardFields{.code = 4,
+                                              .address = c.address,
+                                              .user = "me",
+                                              .password = "pw",
+                                              .attributes = c.attributes});
         EXPECT_EQ(commands.LoadWebPage(&card), c.status) << c.address;
         EXPECT_EQ(log.calls, c.calls) << c.address;
     }
@@ -413,7 +418,7 @@ TEST_F(BrowserCommandsTest, LoadWebPageOpensSchemelessAddressesAndSaysWhatFailed
 // submitted only for a card with Automatic Access while "Submit Login Forms" is 1.
 TEST_F(BrowserCommandsTest, LoadWebPageFillsTheLoginFormAndSaysWhatCameOfIt) {
     automation.running = true;
-    const CCard forms = MakeCard(
+    const Card forms = MakeCard(
         CardFields{.code = 1, .address = "https://forms.example/", .user = "me", .password = "pw"});
     struct Report {
         LoginFillReport report;
@@ -439,10 +444,10 @@ TEST_F(BrowserCommandsTest, LoadWebPageFillsTheLoginFormAndSaysWhatCameOfIt) {
         bool submits;
     };
     const Submit submits[] = {
-        {CCard::kAutomaticAccessBit, -1, false},
-        {CCard::kAutomaticAccessBit, 0, false},
-        {CCard::kAutomaticAccessBit, 2, false},
-        {CCard::kAutomaticAccessBit, 1, true},
+        {Card::kAutomaticAccessBit, -1, false},
+        {Card::kAutomaticAccessBit, 0, false},
+        {Card::kAutomaticAccessBit, 2, false},
+        {Card::kAutomaticAccessBit, 1, true},
         {0, 1, false},
     };
     for (const Submit& s : submits) {
@@ -450,11 +455,11 @@ TEST_F(BrowserCommandsTest, LoadWebPageFillsTheLoginFormAndSaysWhatCameOfIt) {
         if (s.preference >= 0)
             fresh.WriteInt(prefs::kGeneralSection, prefs::kSubmitLoginForms, s.preference);
         BrowserCommands withPreference{fresh, ui, launcher, automation, dde};
-        const CCard card = MakeCard(CardFields{.code = 1,
-                                               .address = "https://forms.example/",
-                                               .user = "me",
-                                               .password = "pw",
-                                               .attributes = s.attributes});
+        const Card card = MakeCard(CardFields{.code = 1,
+                                              .address = "https://forms.example/",
+                                              .user = "me",
+                                              .password = "pw",
+                                              .attributes = s.attributes});
         log.calls.clear();
         withPreference.LoadWebPage(&card);
         ASSERT_EQ(log.calls.size(), 2u);
@@ -464,7 +469,7 @@ TEST_F(BrowserCommandsTest, LoadWebPageFillsTheLoginFormAndSaysWhatCameOfIt) {
     }
     // Nothing to fill: the page is not waited for and nothing is said.
     log.calls.clear();
-    const CCard noLogin = MakeCard(CardFields{.address = "https://forms.example/"});
+    const Card noLogin = MakeCard(CardFields{.address = "https://forms.example/"});
     EXPECT_EQ(commands.LoadWebPage(&noLogin), "");
     EXPECT_EQ(log.calls, Calls{"navigate https://forms.example/ same"});
 }
@@ -488,18 +493,18 @@ TEST_F(BrowserCommandsTest, LoadWebPageRefusesAddressesThatAreNoWebPages) {
         automation.running = running;
         for (const char* address : addresses) {
             log.calls.clear();
-            const CCard card = MakeCard(CardFields{.code = 4,
-                                                   .address = address,
-                                                   .user = "me",
-                                                   .password = "pw",
-                                                   .attributes = CCard::kAutomaticAccessBit});
+            const Card card = MakeCard(CardFields{.code = 4,
+                                                  .address = address,
+                                                  .user = "me",
+                                                  .password = "pw",
+                                                  .attributes = Card::kAutomaticAccessBit});
             EXPECT_EQ(commands.LoadWebPage(&card), kStatusNotWebAddress) << address;
             EXPECT_EQ(log.calls, Calls{}) << address;
         }
     }
     // Web addresses in any case of their scheme still open.
     log.calls.clear();
-    const CCard web = MakeCard(CardFields{.address = "HTTPS://bank.example/"});
+    const Card web = MakeCard(CardFields{.address = "HTTPS://bank.example/"});
     EXPECT_EQ(commands.LoadWebPage(&web), "");
     EXPECT_EQ(log.calls, Calls{"navigate HTTPS://bank.example/ same"});
     EXPECT_TRUE(ui.shown.empty());
@@ -535,7 +540,7 @@ TEST_F(BrowserCommandsTest, StatusTextsSayWhatWentInAndWhyNothingWasSent) {
         {report(S::Submitted, false, false, true, ""), kStatusLoginSubmitted},
     };
     automation.running = true;
-    const CCard card = MakeCard(CardFields{.address = "https://forms.example/", .user = "me"});
+    const Card card = MakeCard(CardFields{.address = "https://forms.example/", .user = "me"});
     for (const auto& [r, text] : cases) {
         automation.fillReport = r;
         EXPECT_EQ(commands.LoadWebPage(&card), text);
@@ -546,11 +551,11 @@ TEST_F(BrowserCommandsTest, StatusTextsSayWhatWentInAndWhyNothingWasSent) {
 // only once; the page of another site, or a new Load Web Page, gets nothing.
 TEST_F(BrowserCommandsTest, TwoStepLoginFillsThePasswordPageThatFollows) {
     automation.running = true;
-    const CCard card = MakeCard(CardFields{.code = 4,
-                                           .address = "https://bank.example/",
-                                           .user = "joe",
-                                           .password = "pw",
-                                           .attributes = CCard::kAutomaticAccessBit});
+    const Card card = MakeCard(CardFields{.code = 4,
+                                          .address = "https://bank.example/",
+                                          .user = "joe",
+                                          .password = "pw",
+                                          .attributes = Card::kAutomaticAccessBit});
     profile.WriteInt(prefs::kGeneralSection, prefs::kSubmitLoginForms, 1);
     LoginFillReport userPage{LoginFillStatus::Submitted, LoginOriginCheck::Match};
     userPage.userOnly = true;
@@ -587,16 +592,16 @@ TEST_F(BrowserCommandsTest, TwoStepLoginFillsThePasswordPageThatFollows) {
     EXPECT_FALSE(commands.LoginPending());
     automation.nextReports = {userPage};
     EXPECT_EQ(commands.LoadWebPage(&card), kStatusUserIdSubmitted);
-    const CCard other = MakeCard(CardFields{.address = "https://other.example/"});
+    const Card other = MakeCard(CardFields{.address = "https://other.example/"});
     commands.LoadWebPage(&other);
     EXPECT_FALSE(commands.LoginPending());
 }
 
 class FillLoginTest : public BrowserCommandsTest {
 protected:
-    CCardCollection cards;
-    CCard* Add(int code, const char* name, const char* address, const char* user) {
-        CCard* card = cards.Adopt(MakeCard(CardFields{
+    CardCollection cards;
+    Card* Add(int code, const char* name, const char* address, const char* user) {
+        Card* card = cards.Adopt(MakeCard(CardFields{
             .code = code, .name = name, .address = address, .user = user, .password = "pw"}));
         cards.AddCardToCategory(code, card);
         return card;
@@ -604,7 +609,7 @@ protected:
 };
 
 TEST_F(FillLoginTest, FillsTheOnlyMatchOrTheOneTheUserPicks) {
-    CCard* bank = Add(0, "Bank", "https://bank.example/", "joe");
+    Card* bank = Add(0, "Bank", "https://bank.example/", "joe");
     Add(0, "Shop", "https://shop.example/", "ann");
 
     // No browser page: nothing is filled.
@@ -637,7 +642,7 @@ TEST_F(FillLoginTest, FillsTheOnlyMatchOrTheOneTheUserPicks) {
     log.calls.clear();
     EXPECT_EQ(commands.FillLogin(&cards, bank), kStatusLoginFilled);
     EXPECT_EQ(log.calls, (Calls{"url", "fill https://bank.example/ joe:pw"}));
-    CCard* shop = Add(0, "Shop 2", "https://shop.example/", "x");
+    Card* shop = Add(0, "Shop 2", "https://shop.example/", "x");
     cards.DeleteCard(Add(0, "Deleted bank", "https://bank.example/", "old"));
     ui.choices.push_back(0);
     log.calls.clear();

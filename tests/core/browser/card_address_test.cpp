@@ -15,7 +15,7 @@ namespace {
 using testing::CardFields;
 using testing::MakeCard;
 
-constexpr std::uint8_t kAuto = CCard::kAutomaticAccessBit;
+constexpr std::uint8_t kAuto = Card::kAutomaticAccessBit;
 
 struct AddressCase {
     const char* what;
@@ -35,11 +35,11 @@ class ComposeCardAddressTest : public ::testing::TestWithParam<AddressCase> {};
 
 TEST_P(ComposeCardAddressTest, GivesTheAddressToSend) {
     const AddressCase& c = GetParam();
-    CCard card = MakeCard(CardFields{.code = c.category,
-                                     .address = c.address,
-                                     .user = c.user,
-                                     .password = c.password,
-                                     .attributes = c.attributes});
+    Card card = MakeCard(CardFields{.code = c.category,
+                                    .address = c.address,
+                                    .user = c.user,
+                                    .password = c.password,
+                                    .attributes = c.attributes});
     EXPECT_EQ(ComposeCardAddress(card), c.expected) << c.what;
 }
 
@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AddressCase{"no automatic access", 0, 0, "http://a.example/x", "u", "p",
                     "http://a.example/x"},
-        AddressCase{"new window alone adds nothing", 0, CCard::kNewBrowserWindowBit,
+        AddressCase{"new window alone adds nothing", 0, Card::kNewBrowserWindowBit,
                     "http://a.example/", "u", "p", "http://a.example/"},
         AddressCase{"WWW Forms never gets credentials", 1, kAuto, "http://a.example/login", "u",
                     "p", "http://a.example/login"},
@@ -133,11 +133,11 @@ TEST(ComposeCardAddress, CredentialsCannotChangeTheHost) {
         {"a-b.c_d~e", "Z9", "http://a-b.c_d~e:Z9@bank.example/"},
     };
     for (const Case& c : cases) {
-        CCard card = MakeCard(CardFields{.code = 4,
-                                         .address = "http://bank.example/",
-                                         .user = c.user,
-                                         .password = c.password,
-                                         .attributes = kAuto});
+        Card card = MakeCard(CardFields{.code = 4,
+                                        .address = "http://bank.example/",
+                                        .user = c.user,
+                                        .password = c.password,
+                                        .attributes = kAuto});
         const std::string composed = ComposeCardAddress(card);
         EXPECT_EQ(composed, c.expected) << c.user << " / " << c.password;
         // Exactly one "@" (the one we put there), and it comes right before the host.

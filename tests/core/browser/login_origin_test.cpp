@@ -117,22 +117,22 @@ TEST(LoginOrigin, SameOriginFramesShareSchemeHostAndPort) {
 }
 
 TEST(LoginOrigin, CardsForPageListsTheMatchingLiveCardsOfEveryCategory) {
-    CCardCollection cards;
+    CardCollection cards;
     auto add = [&](int code, const char* name, const char* address) {
-        CCard* card = cards.Adopt(
+        Card* card = cards.Adopt(
             testing::MakeCard(testing::CardFields{.code = code, .name = name, .address = address}));
         cards.AddCardToCategory(code, card);
         return card;
     };
-    CCard* bank = add(0, "Bank", "https://bank.example/");
+    Card* bank = add(0, "Bank", "https://bank.example/");
     add(0, "Elsewhere", "https://other.example/");
-    CCard* form = add(1, "Bank form", "bank.example/signin");
-    CCard* gone = add(4, "Old bank", "https://bank.example/old");
+    Card* form = add(1, "Bank form", "bank.example/signin");
+    Card* gone = add(4, "Old bank", "https://bank.example/old");
     cards.DeleteCard(gone);
     add(4, "Plain", "https://bank.example:8443/");
 
     EXPECT_EQ(CardsForPage(cards, "https://login.bank.example/form"),
-              (std::vector<CCard*>{bank, form}));
+              (std::vector<Card*>{bank, form}));
     EXPECT_TRUE(CardsForPage(cards, "https://nowhere.example/").empty());
     EXPECT_TRUE(CardsForPage(cards, "http://bank.example/").empty());
 }

@@ -56,7 +56,7 @@ TEST(Categories, LabelsOfNonCategoriesLeaveTextsUnchanged) {
 }
 
 TEST(Card, FlagsKeepOtherBits) {
-    CCard card;
+    Card card;
     card.SetAttributes(0xF0);
     card.SetAutomaticAccess(true);
     card.SetNewBrowserWindow(true);
@@ -75,7 +75,7 @@ TEST(Card, FlagsKeepOtherBits) {
 }
 
 TEST(Card, StoredSizeCountsHeaderTextsAndTerminators) {
-    CCard card;
+    Card card;
     EXPECT_EQ(card.StoredSize(), 29u);
     card.SetName("N");
     card.SetNote("hello");

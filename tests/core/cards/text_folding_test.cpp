@@ -20,7 +20,7 @@ std::string Typed(const std::u32string& text) {
 }
 
 TEST(SearchFolding, FindsWhatTheListShowsWhateverTheBytes) {
-    CCardCollection cards;
+    CardCollection cards;
     AddCard(cards, {.code = 0, .name = "cp1252", .note = "Caf\xE9 Central"});  // Windows-1252
     AddCard(cards, {.code = 1, .name = "utf8", .note = "CAF\xC3\x89 NOIR"});   // UTF-8 "CAFÉ"
     AddCard(cards, {.code = 2,
@@ -51,14 +51,14 @@ TEST(SearchFolding, FindsWhatTheListShowsWhateverTheBytes) {
          }) {
         cards.GatherAndSearch(c.search);
         std::vector<std::string> found;
-        for (const CCard* card : cards.SearchResults())
+        for (const Card* card : cards.SearchResults())
             found.push_back(card->Name());
         EXPECT_EQ(found, c.found) << c.search;
     }
 }
 
 TEST(SearchFolding, ExportWritesEveryTextInUtf8AsShown) {
-    CCardCollection cards;
+    CardCollection cards;
     AddCard(cards, {.code = 0,
                     .name = "Caf\xE9",          // Windows-1252
                     .user = "\x80uro",          // € in Windows-1252
@@ -75,13 +75,13 @@ TEST(SearchFolding, ImportStoresTextAsTypedTextIsStored) {
         ParseExportedText("0\tCaf\xC3\xA9\t\t\xE2\x82\xACuro\tp\xE4ss\t\xD0\xBF\xD0\xB0\r\n", 0);
     ASSERT_FALSE(parsed.error);
     ASSERT_EQ(parsed.cards.size(), 1u);
-    const CCard& card = parsed.cards[0];
+    const Card& card = parsed.cards[0];
     EXPECT_EQ(card.Name(), "Caf\xE9");
     EXPECT_EQ(card.UserId(), "\x80uro");
     EXPECT_EQ(card.Password(), "p\xE4ss");
     EXPECT_EQ(card.Note(), "\xD0\xBF\xD0\xB0");
     // And the export gives the same text back.
-    CCardCollection again;
+    CardCollection again;
     again.AddCardToCategory(0, again.Adopt(card));
     EXPECT_EQ(ExportCardsAsText(again),
               "0\tCaf\xC3\xA9\t\t\xE2\x82\xACuro\tp\xC3\xA4ss\t\xD0\xBF\xD0\xB0\r\n");

@@ -187,6 +187,29 @@ TEST(CommandStateTest, CopyInTheCardListNeedsASelectedCard) {
     }
 }
 
+TEST(CommandStateTest, CommandsThatCallTheBrowserWaitForTheRunningCall) {
+    CommandContext c;
+    c.hasDocument = true;
+    c.hasView = true;
+    c.hasSelectedCard = true;
+    c.documentHasCards = true;
+    const CommandId calls[] = {
+        CommandId::LaunchWww,       CommandId::ToolLaunchBrowser,   CommandId::LoadWebPage,
+        CommandId::ToolLoadWebPage, CommandId::GetWebPage,          CommandId::ToolGetWebPage,
+        CommandId::FillLogin,       CommandId::OnlineDocumentation, CommandId::HomePage};
+    for (CommandId id : calls) {
+        SCOPED_TRACE(ToInt(id));
+        c.browserCallRunning = false;
+        EXPECT_TRUE(IsCommandEnabled(id, c));
+        c.browserCallRunning = true;
+        EXPECT_FALSE(IsCommandEnabled(id, c));
+    }
+    // Starting another program, or anything else, does not wait for the browser.
+    for (CommandId id :
+         {CommandId::LaunchEmail, CommandId::HelpReader, CommandId::EditCard, CommandId::FileSave})
+        EXPECT_TRUE(IsCommandEnabled(id, c)) << ToInt(id);
+}
+
 TEST(CommandStateTest, AcceleratorKeysAreUniqueAndNameKnownCommands) {
     std::set<std::string> keys;
     for (const Accelerator& a : AcceleratorTable()) {

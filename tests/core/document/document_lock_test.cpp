@@ -16,12 +16,12 @@
 #include "core/commands/command_state.h"
 #include "core/document/document_lock.h"
 #include "core/document/document_model.h"
-#include "core/document/file_with_user.h"
+#include "core/document/interactive_file_io.h"
 #include "core/document/sealed_changes.h"
 #include "core/file/data_file.h"
 #include "core/file/safe_file.h"
 #include "core/platform/profile.h"
-#include "core/prefs/frame_keys.h"
+#include "core/prefs/settings.h"
 #include "support/card_fixtures.h"
 #include "support/data_files.h"
 #include "support/scripted_answers.h"
@@ -38,11 +38,11 @@ using Clock = IdleLockClock::Clock;
 const std::vector<CardFields> kCards = {
     {.code = kWwwSites, .name = "mail", .user = "alice", .password = "S3cret!pw", .note = "n1"},
     {.code = kBankAccounts, .name = "bank", .password = "hunter22"},
-    {.code = kMiscellaneous, .name = "gone", .password = "old", .sync = CCard::kDeletedBit},
+    {.code = kMiscellaneous, .name = "gone", .password = "old", .sync = Card::kDeletedBit},
 };
 
 // Every text of every card, joined: what must not survive a lock.
-std::string AllTexts(const CCardCollection& cards) {
+std::string AllTexts(const CardCollection& cards) {
     std::string out;
     for (const std::string& line : Describe(cards))
         out += line;
@@ -53,7 +53,7 @@ class DocumentLockTest : public ::testing::Test {
 protected:
     // Writes a data file holding kCards, encrypted under password unless it is empty.
     std::string WriteFile(const std::string& name, const std::string& password) {
-        CCardCollection cards;
+        CardCollection cards;
         for (const CardFields& c : kCards)
             testing::AddCard(cards, c);
         FileCipherState state;
@@ -85,7 +85,7 @@ protected:
     }
 
     void AddCard(const std::string& name) {
-        CCard* c = doc.Cards().Adopt(testing::MakeCard({.code = kWwwSites, .name = name}));
+        Card* c = doc.Cards().Adopt(testing::MakeCard({.code = kWwwSites, .name = name}));
         doc.Cards().AddCardToCategory(kWwwSites, c);
         doc.SetModified(true);
     }
@@ -171,14 +171,14 @@ TEST_F(DocumentLockTest, LockDropsEveryCardAndThePasswordAndUnlockReadsThemBack)
 }
 
 TEST_F(DocumentLockTest, WipeClearsTheTextsWhereTheyLie) {
-    CCardCollection cards;
-    std::vector<CCard*> kept;
+    CardCollection cards;
+    std::vector<Card*> kept;
     for (const CardFields& c : kCards)
         kept.push_back(testing::AddCard(cards, c));
     // A card adopted but in no list is wiped too.
     kept.push_back(cards.Adopt(testing::MakeCard({.name = "loose", .password = "pw"})));
     WipeCardTexts(cards);
-    for (const CCard* c : kept) {
+    for (const Card* c : kept) {
         EXPECT_TRUE(c->Name().empty());
         EXPECT_TRUE(c->Address().empty());
         EXPECT_TRUE(c->UserId().empty());
@@ -286,7 +286,7 @@ TEST_F(DocumentLockTest, SavingALockedDocumentOnCloseAsksForItsPassword) {
     EXPECT_EQ(Describe(again.Cards()), before);
 
     // Cancel at the password keeps the document open and locked.
-    CCard* more = again.Cards().Adopt(testing::MakeCard({.code = kWwwSites, .name = "more"}));
+    Card* more = again.Cards().Adopt(testing::MakeCard({.code = kWwwSites, .name = "more"}));
     again.Cards().AddCardToCategory(kWwwSites, more);
     again.SetModified(true);
     ASSERT_EQ(LockDocument(again), LockOutcome::Locked);
@@ -302,14 +302,14 @@ TEST_F(DocumentLockTest, SavingALockedDocumentOnCloseAsksForItsPassword) {
 TEST_F(DocumentLockTest, EverythingTheDocumentHoldsIsSealedAndComesBack) {
     const std::string path = WriteFile("cards.tse", "open sesame");
     Open(path, "open sesame");
-    CCard* c = doc.Cards().Adopt(testing::MakeCard(
+    Card* c = doc.Cards().Adopt(testing::MakeCard(
         {.code = kWwwSites, .name = "huge", .note = std::string(kMaxTextLength + 1, 'x')}));
     doc.Cards().AddCardToCategory(kWwwSites, c);
-    CCard earlier = *c;
+    Card earlier = *c;
     c->SetHistory({earlier});
     c->SetTags({"t"});
     c->SetIdentity(MakeCardIdentity());
-    CCard* binned = doc.Cards().Adopt(testing::MakeCard({.code = kWwwSites, .name = "binned"}));
+    Card* binned = doc.Cards().Adopt(testing::MakeCard({.code = kWwwSites, .name = "binned"}));
     binned->SetRecycledMs(5);
     doc.Cards().RecycleBin().AddCard(binned);
     doc.Cards().Tombstones().push_back({MakeCardIdentity(), 1});
@@ -321,8 +321,7 @@ TEST_F(DocumentLockTest, EverythingTheDocumentHoldsIsSealedAndComesBack) {
     ASSERT_TRUE(doc.Unlock("open sesame"));
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(Describe(doc.Cards()), before);
-    const CCard& back =
-        *doc.Cards().List(kWwwSites).CardAt(doc.Cards().List(kWwwSites).Count() - 1);
+    const Card& back = *doc.Cards().List(kWwwSites).CardAt(doc.Cards().List(kWwwSites).Count() - 1);
     EXPECT_EQ(back.Note().size(), kMaxTextLength + 1);
     EXPECT_EQ(back.History().size(), 1u);
     EXPECT_EQ(back.Tags(), std::vector<std::string>{"t"});
@@ -338,7 +337,7 @@ TEST_F(DocumentLockTest, EverythingTheDocumentHoldsIsSealedAndComesBack) {
 TEST_F(DocumentLockTest, DraftsAreSealedWithTheDocumentAndGivenBackOnce) {
     const std::string path = WriteFile("cards.tse", "open sesame");
     Open(path, "open sesame");
-    CCard* bank = doc.Cards().List(kBankAccounts).CardAt(0);
+    Card* bank = doc.Cards().List(kBankAccounts).CardAt(0);
     CardDraft edit{.editing = PlaceOfCard(doc.Cards(), bank),
                    .name = "bank",
                    .password = "typed-not-saved",
@@ -368,11 +367,11 @@ TEST_F(DocumentLockTest, DraftsAreSealedWithTheDocumentAndGivenBackOnce) {
 // The seal itself: the cards and drafts come back byte for byte with the password, not
 // with another, and the sealed bytes hold none of the texts, nor the password.
 TEST(SealedChangesTest, RoundTripWrongPasswordAndNothingInClear) {
-    CCardCollection cards;
+    CardCollection cards;
     for (const CardFields& c : kCards)
         testing::AddCard(cards, c);
     // A deleted card keeps no secrets (Delete clears them, as saves do).
-    for (CCard* c : cards.DeletedList())
+    for (Card* c : cards.DeletedList())
         ClearDeletedCardSecrets(*c);
     const CardDraft draft{.editing = CardPlace{kWwwSites, 0},
                           .name = "mail",

@@ -11,7 +11,7 @@
 #include "core/cards/categories.h"
 #include "core/document/document_host.h"
 #include "core/document/document_model.h"
-#include "core/document/file_with_user.h"
+#include "core/document/interactive_file_io.h"
 #include "core/file/data_file.h"
 #include "core/file/file_lock.h"
 #include "core/file/safe_file.h"
@@ -63,13 +63,13 @@ protected:
         profile.WriteInt("General Preferences", "Sealed Key Memory KiB", 8);
     }
 
-    CCard* AddCard(DocumentModel& model, int code, const std::string& name,
-                   const std::string& password = "pw") {
-        CCard card;
+    Card* AddCard(DocumentModel& model, int code, const std::string& name,
+                  const std::string& password = "pw") {
+        Card card;
         card.SetCategory(static_cast<std::uint8_t>(code));
         card.SetName(name);
         card.SetPassword(password);
-        CCard* adopted = model.Cards().Adopt(std::move(card));
+        Card* adopted = model.Cards().Adopt(std::move(card));
         model.Cards().AddCardToCategory(code, adopted);
         return adopted;
     }
@@ -131,7 +131,7 @@ protected:
             return std::nullopt;
         std::vector<std::string> names;
         for (int code = 0; code < kCategoryCount; ++code) {
-            for (const CCard* card : reader.Cards().List(code))
+            for (const Card* card : reader.Cards().List(code))
                 names.push_back(card->Name());
         }
         return names;
@@ -329,7 +329,7 @@ TEST_F(DocumentModelTest, SaveWritesToThePathClearsModifiedAndRestartsTheTimerWh
 
 TEST_F(DocumentModelTest, AFailingSaveLeavesTheOldFileByteForByteAndTheDocumentModified) {
     const fs::path path = dir / "keep.tsf";
-    CCard* card = AddCard(doc, kWwwSites, "mail");
+    Card* card = AddCard(doc, kWwwSites, "mail");
     ASSERT_TRUE(doc.SaveTo(path.string()));
     const std::string before = ReadFileText(path);
 
@@ -756,9 +756,9 @@ TEST_F(DocumentModelTest, SaveWithoutAPathRunsSaveAs) {
 // A plain file of three cards whose second record's length byte is damaged: only the
 // first card can be read.
 std::string DamagedFile() {
-    CCardCollection cards;
+    CardCollection cards;
     for (const char* name : {"first", "second", "third"}) {
-        CCard card;
+        Card card;
         card.SetCategory(kWwwSites);
         card.SetName(name);
         cards.AddCardToCategory(kWwwSites, cards.Adopt(std::move(card)));
@@ -1068,7 +1068,7 @@ TEST_F(DocumentModelTest, AFileLargerThanTheReadersAcceptIsNeverWritten) {
     const std::string note(kMaxTextLength, 'n');
     std::uint64_t records = 24 + 5 + 4 + 2;  // "mail", password "pw"
     for (int i = 0; i < 8192; ++i) {
-        CCard* card = AddCard(doc, kMiscellaneous, "", "");
+        Card* card = AddCard(doc, kMiscellaneous, "", "");
         card->SetNote(note);
         records += 24 + 5 + note.size();
     }
@@ -1296,7 +1296,7 @@ TEST_F(DocumentModelTest, SaveModifiedOfAnUntitledDocumentNamesItsTitle) {
 
 TEST_F(DocumentModelTest, CommandsNeedAtLeastOneStoredCardDeletedOnesIncluded) {
     EXPECT_FALSE(doc.HasStoredCards());
-    CCard* card = AddCard(doc, kWwwSites, "mail");
+    Card* card = AddCard(doc, kWwwSites, "mail");
     EXPECT_TRUE(doc.HasStoredCards());
     doc.Cards().DeleteCard(card);
     EXPECT_EQ(doc.Cards().LiveCardCount(), 0);

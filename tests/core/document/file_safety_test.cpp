@@ -35,7 +35,7 @@ TEST_F(DocumentFileSafety, SavingOverAReadOnlyFileSaysSoAndKeepsBoth) {
     const fs::path path = dir / "mine.tsf";
     DocumentModel doc(ui, profile, nullptr);
     doc.NewDocument();
-    CCard card;
+    Card card;
     card.SetName("first");
     doc.Cards().AddCardToCategory(kWwwSites, doc.Cards().Adopt(std::move(card)));
     ASSERT_TRUE(doc.SaveTo(path.string()));
@@ -43,7 +43,7 @@ TEST_F(DocumentFileSafety, SavingOverAReadOnlyFileSaysSoAndKeepsBoth) {
     ASSERT_EQ(::chmod(path.c_str(), 0400), 0);
 
     ASSERT_TRUE(doc.Open(path.string(), ""));
-    CCard second;
+    Card second;
     second.SetName("second");
     doc.Cards().AddCardToCategory(kWwwSites, doc.Cards().Adopt(std::move(second)));
     doc.SetModified(true);

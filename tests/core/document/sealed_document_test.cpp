@@ -14,12 +14,12 @@
 #include "core/cards/categories.h"
 #include "core/document/document_host.h"
 #include "core/document/document_model.h"
-#include "core/document/file_with_user.h"
+#include "core/document/interactive_file_io.h"
 #include "core/file/data_file.h"
 #include "core/file/sealed_file.h"
 #include "core/file/sealed_payload.h"
 #include "core/platform/profile.h"
-#include "core/prefs/frame_keys.h"
+#include "core/prefs/settings.h"
 #include "support/card_fixtures.h"
 #include "support/data_files.h"
 #include "support/scripted_answers.h"
@@ -305,9 +305,9 @@ TEST(DocumentSealSettings, ComeFromTheProfileWithinTheReadableRange) {
 // ---- The second sealed layout ----
 
 // The identities of the cards in list 0, in order.
-Texts IdentitiesIn(const CCardCollection& cards) {
+Texts IdentitiesIn(const CardCollection& cards) {
     Texts out;
-    for (const CCard* card : cards.List(kWwwSites))
+    for (const Card* card : cards.List(kWwwSites))
         out.push_back(IdentityHex(card->Identity()));
     return out;
 }
@@ -383,12 +383,12 @@ TEST_F(DocumentSealedTest, AnOlderLayoutSaysWhatItCannotKeepAndOffersToSeal) {
         ASSERT_TRUE(doc.Open(path.string(), ""));
         ASSERT_EQ(doc.Layout(), FileLayout::Compatible);
         const std::string before = testing::ReadFileText(path);
-        CCard* card = doc.Cards().List(kWwwSites).CardAt(0);
-        CCard earlier = *card;
+        Card* card = doc.Cards().List(kWwwSites).CardAt(0);
+        Card earlier = *card;
         card->SetPassword("new");
         card->SetHistory({earlier});
         card->SetTags({"work"});
-        CCard* binned = doc.Cards().Adopt(testing::MakeCard({.name = "old"}));
+        Card* binned = doc.Cards().Adopt(testing::MakeCard({.name = "old"}));
         binned->SetRecycledMs(1);
         doc.Cards().RecycleBin().AddCard(binned);
         doc.SetModified(true);
@@ -413,13 +413,13 @@ TEST_F(DocumentSealedTest, AnOlderLayoutSaysWhatItCannotKeepAndOffersToSeal) {
         EXPECT_EQ(FormatOf(path), c.written);
         ui.Password("hunter22");
         ASSERT_TRUE(doc.Open(path.string(), ""));
-        const CCard& read = *doc.Cards().List(kWwwSites).CardAt(0);
+        const Card& read = *doc.Cards().List(kWwwSites).CardAt(0);
         EXPECT_EQ(read.Password(), "new");
         EXPECT_EQ(read.History().size(), c.sealedAfter ? 1u : 0u);
         EXPECT_EQ(doc.Cards().RecycleBin().Count(), c.sealedAfter ? 1 : 0);
         if (!c.sealedAfter) {
             // Agreed once: the same losses are not asked about again this session...
-            CCard* again = doc.Cards().List(kWwwSites).CardAt(0);
+            Card* again = doc.Cards().List(kWwwSites).CardAt(0);
             again->SetTags({"x"});
             doc.SetModified(true);
             ui.ClearShown();
@@ -431,7 +431,7 @@ TEST_F(DocumentSealedTest, AnOlderLayoutSaysWhatItCannotKeepAndOffersToSeal) {
             ASSERT_TRUE(doc.Save());  // the same losses: not asked again
             EXPECT_EQ(ui.shown.size(), 1u);
             // ...and the automatic save never asks: it leaves the file and says why.
-            CCard earlier2 = *again;
+            Card earlier2 = *again;
             again->SetHistory({earlier2});
             doc.SetModified(true);
             const std::string kept = testing::ReadFileText(path);
@@ -447,7 +447,7 @@ TEST_F(DocumentSealedTest, AnOlderLayoutSaysWhatItCannotKeepAndOffersToSeal) {
 
 TEST_F(DocumentSealedTest, AFileANewerProgramWroteOpensReadOnlyAndIsNeverWrittenOver) {
     // A payload whose version is 2, sealed as the layout says.
-    CCardCollection cards;
+    CardCollection cards;
     testing::AddCard(cards, {.code = kWwwSites, .name = "mail"});
     LockedBytes payload = EncodePayload(cards, PayloadSettings{}, 0);
     ASSERT_EQ(payload[1], 0x00);  // key 0, the version...

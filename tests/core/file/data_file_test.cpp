@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "core/base/message_texts.h"
-#include "core/document/file_with_user.h"
+#include "core/document/interactive_file_io.h"
 #include "core/file/blowfish.h"
 #include "core/file/data_file.h"
 #include "core/file/safe_file.h"
@@ -30,20 +30,20 @@ using Bytes = std::vector<std::uint8_t>;
 const Bytes kEmptyPlainFile = {0x00, 0x06, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01,
                                0x00, 0x00, 0x00, 0x6E, 0x4C, 0x73, 0x54, 0x00, 0x00, 0x00, 0x00};
 
-Bytes Build(const CCardCollection& cards, FileCipherState state, ScriptedAnswers& ui) {
+Bytes Build(const CardCollection& cards, FileCipherState state, ScriptedAnswers& ui) {
     auto bytes = BuildDataFileWithUser(cards, state, ui);
     EXPECT_TRUE(bytes.has_value());
     return bytes.value_or(Bytes{});
 }
 
-Bytes BuildPlain(const CCardCollection& cards, std::uint32_t value18 = 0) {
+Bytes BuildPlain(const CardCollection& cards, std::uint32_t value18 = 0) {
     ScriptedAnswers ui;
     FileCipherState state;
     state.headerValue18 = value18;
     return Build(cards, state, ui);
 }
 
-Bytes BuildEncrypted(const CCardCollection& cards, const std::string& password) {
+Bytes BuildEncrypted(const CardCollection& cards, const std::string& password) {
     ScriptedAnswers ui;
     FileCipherState state;
     state.encryptOnSave = true;
@@ -78,7 +78,7 @@ Bytes DecipherWithOpenSsl(const Bytes& data, const std::string& password) {
     return out;
 }
 
-CCardCollection& SampleCards(CCardCollection& cards) {
+CardCollection& SampleCards(CardCollection& cards) {
     AddCard(cards, {.code = kWwwSites,
                     .name = "Example",
                     .address = "https://example.org",
@@ -98,17 +98,17 @@ CCardCollection& SampleCards(CCardCollection& cards) {
                     .sync = 0x84});
     AddCard(cards,
             {.code = kMiscellaneous, .name = "\xC4rger \xFC", .note = std::string(3000, 'n')});
-    AddCard(cards, {.code = kNewsgroups, .name = "gone", .sync = CCard::kDeletedBit | 4});
+    AddCard(cards, {.code = kNewsgroups, .name = "gone", .sync = Card::kDeletedBit | 4});
     return cards;
 }
 
 TEST(DataFileWriter, EmptyPlainDocumentIsTheBareHeader) {
-    CCardCollection cards;
+    CardCollection cards;
     EXPECT_EQ(BuildPlain(cards), kEmptyPlainFile);
 }
 
 TEST(DataFileWriter, EmptyEncryptedDocumentIsHeaderPlusCheckValueAndPadding) {
-    CCardCollection cards;
+    CardCollection cards;
     const Bytes file = BuildEncrypted(cards, "password1");
     ASSERT_EQ(file.size(), 22u + 24u);
     Bytes header = kEmptyPlainFile;
@@ -121,7 +121,7 @@ TEST(DataFileWriter, EmptyEncryptedDocumentIsHeaderPlusCheckValueAndPadding) {
 }
 
 TEST(DataFileWriter, NewsgroupsCardHasTheExactRecordBytes) {
-    CCardCollection cards;
+    CardCollection cards;
     AddCard(cards, {.code = kNewsgroups, .name = "N"});
     const Bytes file = BuildPlain(cards);
     Bytes expected = {0x03, 0x00, 0x00, 0x00};
@@ -133,9 +133,9 @@ TEST(DataFileWriter, NewsgroupsCardHasTheExactRecordBytes) {
 }
 
 TEST(DataFileWriter, CardFieldsAndListOrderInTheRecords) {
-    CCardCollection cards;
+    CardCollection cards;
     AddCard(cards, {.code = kMiscellaneous, .name = "last"});
-    AddCard(cards, {.code = kWwwForms, .name = "d", .sync = CCard::kDeletedBit});
+    AddCard(cards, {.code = kWwwForms, .name = "d", .sync = Card::kDeletedBit});
     AddCard(cards, {.code = kWwwSites,
                     .name = "first",
                     .attributes = 2,
@@ -157,7 +157,7 @@ TEST(DataFileWriter, CardFieldsAndListOrderInTheRecords) {
 }
 
 TEST(DataFileRoundTrip, PlainAndEncryptedKeepEveryCardAndField) {
-    CCardCollection cards;
+    CardCollection cards;
     SampleCards(cards);
     for (bool encrypted : {false, true}) {
         SCOPED_TRACE(encrypted ? "encrypted" : "plain");
@@ -177,7 +177,7 @@ TEST(DataFileRoundTrip, PlainAndEncryptedKeepEveryCardAndField) {
 }
 
 TEST(DataFileRoundTrip, ValueAtOffset18SurvivesOpenAndSave) {
-    CCardCollection cards;
+    CardCollection cards;
     SampleCards(cards);
     auto o = Open(BuildPlain(cards, 0x12345678));
     ASSERT_TRUE(o->result.ok);
@@ -189,7 +189,7 @@ TEST(DataFileRoundTrip, ValueAtOffset18SurvivesOpenAndSave) {
 }
 
 TEST(DataFileRoundTrip, EncryptedFileReencryptsUnderTheSamePasswordWithoutAsking) {
-    CCardCollection cards;
+    CardCollection cards;
     SampleCards(cards);
     auto first = Open(BuildEncrypted(cards, "P4ssword"), {std::string("P4ssword")});
     ASSERT_TRUE(first->result.ok);
@@ -202,7 +202,7 @@ TEST(DataFileRoundTrip, EncryptedFileReencryptsUnderTheSamePasswordWithoutAsking
 }
 
 TEST(DataFileReader, DateTextIsBuiltWithTheDateFormatAndCategoryNameIsEmpty) {
-    CCardCollection cards;
+    CardCollection cards;
     AddCard(cards, {.code = kWwwSites, .name = "x", .time = 3'000'000'000u});
     ScriptedAnswers ui;
     MemoryProfile profile;
@@ -210,7 +210,7 @@ TEST(DataFileReader, DateTextIsBuiltWithTheDateFormatAndCategoryNameIsEmpty) {
     const ReadResult opened = ReadDataFileWithUser(
         BuildPlain(cards), UserReadRequest{ui, DateFormatIndex(profile), "f", ""});
     ASSERT_TRUE(opened.ok);
-    const CCardCollection& read = *opened.cards;
+    const CardCollection& read = *opened.cards;
     const std::string date = read.List(kWwwSites).CardAt(0)->DateText();
     EXPECT_EQ(date.size(), 10u);  // %Y-%m-%d
     EXPECT_EQ(date.substr(0, 4), "1999");
@@ -231,7 +231,7 @@ TEST(DataFileReader, FilingByDeletedMarkAndCategoryCode) {
         r.insert(r.end(), 5, 0);
         file.insert(file.end(), r.begin(), r.end());
     };
-    record(3, CCard::kDeletedBit, "deleted news");
+    record(3, Card::kDeletedBit, "deleted news");
     record(15, 0, "unknown code");
     record(100, 0, "code 100");
     record(3, 0, "news");
@@ -245,7 +245,7 @@ TEST(DataFileReader, FilingByDeletedMarkAndCategoryCode) {
 }
 
 TEST(DataFileReader, PasswordProblems) {
-    CCardCollection cards;
+    CardCollection cards;
     SampleCards(cards);
     const Bytes file = BuildEncrypted(cards, "rightpassword");
     struct Case {
@@ -272,7 +272,7 @@ TEST(DataFileReader, PasswordProblems) {
 }
 
 TEST(DataFileReader, RevisionFiveUsesTheZeroTableSchedule) {
-    CCardCollection cards;
+    CardCollection cards;
     AddCard(cards, {.code = kSoftwareKeys, .name = "Editor", .password = "KEY-123"});
     Bytes file = BuildPlain(cards);
     // Encipher the check value and records by hand with the zero-table schedule.
@@ -331,7 +331,7 @@ TEST(DataFileReader, UnrecognisedAndEmptyFiles) {
 }
 
 TEST(DataFileReader, DamagedRecordsEndTheReadingWithTheCardsReadSoFar) {
-    CCardCollection cards;
+    CardCollection cards;
     AddCard(cards, {.code = kWwwSites, .name = "one"});
     AddCard(cards, {.code = kWwwSites, .name = "two", .note = "a longer note here"});
     const Bytes good = BuildPlain(cards);
@@ -368,7 +368,7 @@ TEST(DataFileReader, DamagedRecordsEndTheReadingWithTheCardsReadSoFar) {
 // Whatever a rewrite of the cards read would not keep marks the file as read in part:
 // the document then never writes over it.
 TEST(DataFileReader, ReadInPartWheneverARewriteWouldLoseBytes) {
-    CCardCollection cards;
+    CardCollection cards;
     AddCard(cards, {.code = kWwwSites, .name = "one"});
     AddCard(cards, {.code = kBankAccounts, .name = "two", .note = "a longer note here"});
     const Bytes plain = BuildPlain(cards);
@@ -420,7 +420,7 @@ TEST(DataFileReader, ReadInPartWheneverARewriteWouldLoseBytes) {
 }
 
 TEST(DataFileReader, DamagedEncryptedFilesNeverReadPastTheData) {
-    CCardCollection cards;
+    CardCollection cards;
     SampleCards(cards);
     const Bytes good = BuildEncrypted(cards, "longenough");
     // Cut inside the check value, and at an odd length inside the cards.
@@ -464,14 +464,14 @@ TEST(DataFileWriter, RefusesWhatItCannotWriteAndProducesNothing) {
          "",
          {TextTooLongMessage("big"), "Error Writing BankAccounts"}},
         {"deleted card with a long name",
-         {{.code = 3, .name = longText, .sync = CCard::kDeletedBit}},
+         {{.code = 3, .name = longText, .sync = Card::kDeletedBit}},
          false,
          "",
          {TextTooLongMessage(longText), "Error Writing DeleteCategories"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CCardCollection cards;
+        CardCollection cards;
         for (const CardFields& s : c.cards)
             AddCard(cards, s);
         FileCipherState state;
@@ -506,7 +506,7 @@ TEST(DataFileWriter, TheSizeLimitOfTheReadersHoldsForTheWriters) {
 }
 
 TEST(DataFileWriter, LargestEncryptedFileThatFitsIsWrittenAndReadBack) {
-    CCardCollection cards;
+    CardCollection cards;
     // 20 + S = 65,535: one byte short of the limit.
     AddCard(cards, {.code = 0, .note = std::string(30000, 'a')});
     AddCard(cards, {.code = 1, .note = std::string(30000, 'b')});
@@ -549,7 +549,7 @@ TEST(FileFormat, InspectHeaderNamesTheFormats) {
 // A zero byte inside a text would end the text when read and shift every later field: the
 // writer ends a text at its first zero byte.
 TEST(DataFileWriter, AZeroByteEndsATextAndNoFieldMoves) {
-    CCardCollection cards;
+    CardCollection cards;
     AddCard(cards, {.code = kLoginAccounts,
                     .name = std::string("srv\0junk", 8),
                     .address = "host",
@@ -585,7 +585,7 @@ TEST(DataFileWriter, ALongTextCutShortByAZeroByteFitsAndTheFileEndsAtTheLastCard
         SCOPED_TRACE(c.what);
         std::string note(kMaxTextLength + 100, 'n');
         note[c.zeroAt] = '\0';
-        CCardCollection cards;
+        CardCollection cards;
         AddCard(cards, {.code = kBankAccounts, .name = "big", .note = note});
         AddCard(cards, {.code = 14, .name = "last", .password = std::string("pw\0pw", 5)});
         ScriptedAnswers ui;
@@ -615,7 +615,7 @@ TEST(DataFileWriter, ALongTextCutShortByAZeroByteFitsAndTheFileEndsAtTheLastCard
 // Deleted cards stay in the file for the handheld's sync, but none of their secrets do,
 // whether they were deleted now or read as deleted from an older save.
 TEST(DataFileWriter, DeletedCardsKeepOnlyWhatSyncNeeds) {
-    CCardCollection cards;
+    CardCollection cards;
     AddCard(cards, {.code = kWwwSites, .name = "live", .password = "keep me"});
     AddCard(cards, {.code = kBankAccounts,
                     .name = "old bank",
@@ -624,10 +624,10 @@ TEST(DataFileWriter, DeletedCardsKeepOnlyWhatSyncNeeds) {
                     .password = "PASSWORD",
                     .note = "NOTE",
                     .attributes = 2,
-                    .sync = CCard::kDeletedBit | CCard::kChangedBit,
+                    .sync = Card::kDeletedBit | Card::kChangedBit,
                     .time = 99,
                     .recordId = 31337});
-    CCard* coded = cards.Adopt(
+    Card* coded = cards.Adopt(
         testing::MakeCard({.code = kDeletedCategory, .name = "code 100", .password = "PASSWORD2"}));
     cards.AddToDeletedList(coded);
     for (bool encrypted : {false, true}) {

@@ -42,7 +42,7 @@ void ExpectPlainNotices(const std::vector<MessageRequest>& messages) {
     }
 }
 
-void SampleCards(CCardCollection& cards) {
+void SampleCards(CardCollection& cards) {
     AddCard(cards, {.code = 0, .name = "web", .password = "pw", .time = 3'000'000'000u});
     AddCard(cards, {.code = 7, .name = "bank", .note = "n"});
 }
@@ -72,7 +72,7 @@ struct PasswordScript {
 };
 
 TEST(FileResults, ReadingReturnsItsMessagesInOrder) {
-    CCardCollection sample;
+    CardCollection sample;
     SampleCards(sample);
     const Bytes compatible = WrittenBytes(sample, Encrypted("hunter22", false));
     const Bytes sealed = WrittenBytes(sample, Encrypted("hunter22", true));
@@ -134,7 +134,7 @@ TEST(FileResults, ReadingReturnsItsMessagesInOrder) {
 }
 
 TEST(FileResults, PasswordQuestionCarriesTitleAndPrefillAndNoQuestionMeansCancel) {
-    CCardCollection sample;
+    CardCollection sample;
     SampleCards(sample);
     const Bytes compatible = WrittenBytes(sample, Encrypted("hunter22", false));
 
@@ -159,7 +159,7 @@ TEST(FileResults, PasswordQuestionCarriesTitleAndPrefillAndNoQuestionMeansCancel
 }
 
 TEST(FileResults, DateTextsFollowTheIndexGiven) {
-    CCardCollection sample;
+    CardCollection sample;
     SampleCards(sample);
     const Bytes plain = WrittenBytes(sample, FileCipherState{});
     for (int index : {0, 4, 11}) {
@@ -175,7 +175,7 @@ TEST(FileResults, DateTextsFollowTheIndexGiven) {
 }
 
 TEST(FileResults, SealedWorkGoesThroughTheBusyRunner) {
-    CCardCollection sample;
+    CardCollection sample;
     SampleCards(sample);
     Texts busy;
     bool workRan = false;
@@ -205,7 +205,7 @@ TEST(FileResults, SealedWorkGoesThroughTheBusyRunner) {
 }
 
 TEST(FileResults, WritingReturnsTheBytesOrWhyNot) {
-    CCardCollection tooLong;
+    CardCollection tooLong;
     AddCard(tooLong, {.code = 7, .name = "big", .note = std::string(kMaxTextLength + 1, 'n')});
     FileCipherState plain;
     const WriteResult refused = BuildDataFile(tooLong, plain);
@@ -214,7 +214,7 @@ TEST(FileResults, WritingReturnsTheBytesOrWhyNot) {
               (Texts{TextTooLongMessage("big"), "Error Writing BankAccounts"}));
     ExpectPlainNotices(refused.messages);
 
-    CCardCollection sample;
+    CardCollection sample;
     SampleCards(sample);
     FileCipherState noPassword = Encrypted("", false);
     const WriteResult unset = BuildDataFile(sample, noPassword);
@@ -223,7 +223,7 @@ TEST(FileResults, WritingReturnsTheBytesOrWhyNot) {
 }
 
 TEST(FileResults, TheSealingQuestionDecidesWhatIsWritten) {
-    CCardCollection big;
+    CardCollection big;
     for (int i = 0; i < 3; ++i)
         AddCard(big, {.code = i, .note = std::string(30000, static_cast<char>('a' + i))});
     struct Case {

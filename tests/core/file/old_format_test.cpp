@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/base/message_texts.h"
-#include "core/document/file_with_user.h"
+#include "core/document/interactive_file_io.h"
 #include "core/file/blowfish.h"
 #include "core/file/data_file.h"
 #include "core/file/sha1.h"
@@ -107,7 +107,7 @@ TEST(OldFormats, PlainAndEncryptedFilesOpenWithEveryCard) {
         EXPECT_EQ(o->state.encryptOnSave, !c.password.empty());
         EXPECT_EQ(o->state.encryptionPassword, c.password);
         ASSERT_EQ(o->cards.List(kWwwSites).Count(), 1);
-        const CCard& site = *o->cards.List(kWwwSites).CardAt(0);
+        const Card& site = *o->cards.List(kWwwSites).CardAt(0);
         EXPECT_EQ(site.Name(), "Site");
         EXPECT_EQ(site.Address(), "http://a.example");
         EXPECT_EQ(site.UserId(), "me");
@@ -271,7 +271,7 @@ TEST(OldFormats, AZeroByteEndsAnOldText) {
         auto again = Open(*saved, answers);
         ASSERT_TRUE(again->result.ok);
         ASSERT_EQ(again->cards.List(kLoginAccounts).Count(), 1);
-        const CCard& card = *again->cards.List(kLoginAccounts).CardAt(0);
+        const Card& card = *again->cards.List(kLoginAccounts).CardAt(0);
         EXPECT_EQ(card.Name(), "ser");
         EXPECT_EQ(card.Address(), "host");
         EXPECT_EQ(card.UserId(), "me");

@@ -5,7 +5,7 @@
 
 #include "core/base/message_texts.h"
 #include "core/cards/card_collection.h"
-#include "core/document/file_with_user.h"
+#include "core/document/interactive_file_io.h"
 #include "core/file/data_file.h"
 #include "core/file/password_check.h"
 #include "core/file/password_text.h"
@@ -51,7 +51,7 @@ TEST(PasswordText, TheUtf8FormIsTriedOnlyWhenItDiffers) {
 }
 
 std::vector<std::uint8_t> EncryptedFile(const std::string& keyBytes) {
-    CCardCollection cards;
+    CardCollection cards;
     testing::AddCard(cards, {.code = kWwwSites, .name = "bank", .password = "pin"});
     FileCipherState state;
     state.encryptOnSave = true;
@@ -81,7 +81,7 @@ TEST(PasswordText, AFileKeyedWithRawUtf8OpensAndKeepsThatKeyForTheNextSave) {
 
     // The next save keys the file as before: the raw UTF-8 alone opens it.
     ScriptedAnswers quiet;
-    CCardCollection none;
+    CardCollection none;
     const std::vector<std::uint8_t> saved = *BuildDataFileWithUser(none, state, quiet);
     FileCipherState again;
     EXPECT_TRUE(Open(saved, "p\xC3\xA4sswort1", again, quiet).ok);
@@ -99,7 +99,7 @@ TEST(PasswordText, APasswordWithAZeroByteIsRefusedEverywhere) {
     EXPECT_STREQ(NewPasswordMessage(NewPasswordVerdict::HasZeroByte), msg::kPasswordHasZeroByte);
 
     // The writer refuses it too, whoever set it.
-    CCardCollection cards;
+    CardCollection cards;
     FileCipherState state;
     state.encryptOnSave = true;
     state.encryptionPassword = zero;

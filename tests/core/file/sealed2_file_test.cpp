@@ -78,16 +78,16 @@ CardIdentity IdentityOf(std::uint8_t first) {
 }
 
 // A card with every field the layout has, and two earlier versions.
-CCard* FullCard(CCardCollection& cards) {
-    CCard* card = AddCard(cards, {.code = 4,
-                                  .name = "Bank",
-                                  .address = "https://bank.example/",
-                                  .user = "jo",
-                                  .password = "now-secret",
-                                  .note = std::string(40000, 'n'),  // no 32 KiB limit here
-                                  .attributes = 3,
-                                  .sync = 4,
-                                  .recordId = 77});
+Card* FullCard(CardCollection& cards) {
+    Card* card = AddCard(cards, {.code = 4,
+                                 .name = "Bank",
+                                 .address = "https://bank.example/",
+                                 .user = "jo",
+                                 .password = "now-secret",
+                                 .note = std::string(40000, 'n'),  // no 32 KiB limit here
+                                 .attributes = 3,
+                                 .sync = 4,
+                                 .recordId = 77});
     card->SetIdentity(IdentityOf(1));
     card->SetCreatedMs(1'600'000'000'123);
     StampCardChanged(*card, 1'700'000'000'456);
@@ -95,9 +95,9 @@ CCard* FullCard(CCardCollection& cards) {
     card->SetTags({"money", "w\xC3\xB6rk"});
     card->SetOtpUri("otpauth://totp/Bank:jo?secret=JBSWY3DPEHPK3PXP");
     card->SetCustomFields({{"PIN", "1234", true}, {"Branch", "Main St", false}});
-    std::vector<CCard> history;
+    std::vector<Card> history;
     for (int v = 0; v < 2; ++v) {
-        CCard earlier;
+        Card earlier;
         earlier.SetCategory(4);
         earlier.SetName("Bank");
         earlier.SetPassword("old-" + std::to_string(v));
@@ -113,10 +113,10 @@ CCard* FullCard(CCardCollection& cards) {
 
 // Everything the collection keeps, as text: lists, recycle bin, deleted list, every
 // field with its history, tombstones and settings.
-Texts DescribeAll(const CCardCollection& cards) {
+Texts DescribeAll(const CardCollection& cards) {
     Texts out;
-    std::function<void(const std::string&, const CCard&)> one = [&](const std::string& where,
-                                                                    const CCard& c) {
+    std::function<void(const std::string&, const Card&)> one = [&](const std::string& where,
+                                                                   const Card& c) {
         std::string line =
             where + "|" + IdentityHex(c.Identity()) + "|" + std::to_string(c.Category()) + "|" +
             ShownAsUtf8(c.Name()) + "|" + ShownAsUtf8(c.Address()) + "|" + ShownAsUtf8(c.UserId()) +
@@ -131,15 +131,15 @@ Texts DescribeAll(const CCardCollection& cards) {
         for (const CustomField& f : c.CustomFields())
             line += "|f:" + f.name + "=" + f.value + (f.isProtected ? "*" : "");
         out.push_back(line);
-        for (const CCard& v : c.History())
+        for (const Card& v : c.History())
             one(where + ">", v);
     };
     for (int code = 0; code < kCategoryCount; ++code)
-        for (const CCard* c : cards.List(code))
+        for (const Card* c : cards.List(code))
             one("list" + std::to_string(code), *c);
-    for (const CCard* c : cards.RecycleBin())
+    for (const Card* c : cards.RecycleBin())
         one("bin", *c);
-    for (const CCard* c : cards.DeletedList())
+    for (const Card* c : cards.DeletedList())
         one("deleted", *c);
     for (const Tombstone& t : cards.Tombstones())
         out.push_back("tomb|" + IdentityHex(t.identity) + "|" + std::to_string(t.deletedMs));
@@ -269,26 +269,25 @@ void CheckPayload(const Item& payload) {
     }
 }
 
-void SampleCards(CCardCollection& cards) {
+void SampleCards(CardCollection& cards) {
     FullCard(cards);
-    CCard* mail = AddCard(
+    Card* mail = AddCard(
         cards, {.code = 6, .name = "Mail", .user = "jo", .password = "pw", .time = 3'800'000'000u});
     mail->SetIdentity(IdentityOf(40));
-    CCard* binned =
-        cards.Adopt(testing::MakeCard({.code = 0, .name = "Old site", .password = "x"}));
+    Card* binned = cards.Adopt(testing::MakeCard({.code = 0, .name = "Old site", .password = "x"}));
     binned->SetIdentity(IdentityOf(80));
     binned->SetRecycledMs(kNow - 5000);
     cards.RecycleBin().AddCard(binned);
     AddCard(cards, {.code = 3,
                     .name = "gone",
                     .password = "never written",
-                    .sync = CCard::kDeletedBit,
+                    .sync = Card::kDeletedBit,
                     .recordId = 12})
         ->SetIdentity(IdentityOf(120));
     cards.Tombstones().push_back({IdentityOf(160), kNow - 1000});
     cards.SetHistorySize(7);
     // As read from a file: both clocks set.
-    cards.ForEachOwnedCard([](CCard& c) {
+    cards.ForEachOwnedCard([](Card& c) {
         if (c.ModifiedMs() == 0)
             TimesFromStamp(c);
     });
@@ -302,7 +301,7 @@ TEST(Sealed2File, FramingIsExactlyWhatLibsodiumMakesOfIt) {
         salt[i] = static_cast<std::uint8_t>(0x10 + i);
     for (std::size_t i = 0; i < nonce.size(); ++i)
         nonce[i] = static_cast<std::uint8_t>(0xA0 + i);
-    CCardCollection cards;
+    CardCollection cards;
     AddCard(cards, {.code = 3, .name = "N"})->SetIdentity(IdentityOf(1));
     const LockedBytes payload = EncodePayload(cards, PayloadSettings{6, 0x11223344}, kNow);
 
@@ -356,7 +355,7 @@ TEST(Sealed2File, FramingIsExactlyWhatLibsodiumMakesOfIt) {
 }
 
 TEST(Sealed2File, ASavedFileOpensWithLibsodiumAndHoldsAPayloadOfTheSchema) {
-    CCardCollection cards;
+    CardCollection cards;
     SampleCards(cards);
     const Bytes file = WrittenBytes(cards, SealedState());
     EXPECT_EQ(SealedLayoutOf(file), 2);
@@ -382,7 +381,7 @@ TEST(Sealed2File, ASavedFileOpensWithLibsodiumAndHoldsAPayloadOfTheSchema) {
 }
 
 TEST(Sealed2File, EveryFieldSurvivesASaveAndARead) {
-    CCardCollection cards;
+    CardCollection cards;
     SampleCards(cards);
     Texts expected = DescribeAll(cards);
     // The deleted card's secrets are not written.
@@ -403,7 +402,7 @@ TEST(Sealed2File, EveryFieldSurvivesASaveAndARead) {
 
 TEST(Sealed2File, EveryChangedByteIsDamageAndNoPasswordIsAsked) {
     ASSERT_GE(sodium_init(), 0);
-    CCardCollection cards;
+    CardCollection cards;
     AddCard(cards, {.code = 5, .name = "Mail", .user = "jo", .password = "pw"});
     const Bytes file = WrittenBytes(cards, SealedState());
     std::vector<std::pair<std::string, Bytes>> damaged;
@@ -439,7 +438,7 @@ TEST(Sealed2File, EveryChangedByteIsDamageAndNoPasswordIsAsked) {
 }
 
 TEST(Sealed2File, AWholeFileThatDoesNotOpenHasTheWrongPassword) {
-    CCardCollection cards;
+    CardCollection cards;
     AddCard(cards, {.code = 5, .name = "Mail"});
     const Bytes file = WrittenBytes(cards, SealedState());
     auto o = testing::OpenBytes(file, {std::string("correct horsf")});
@@ -461,7 +460,7 @@ TEST(Sealed2File, AWholeFileThatDoesNotOpenHasTheWrongPassword) {
 
 TEST(Sealed2File, LegacyFilesRoundTripThroughTheNewLayoutToTheSameTextsOnScreen) {
     // Windows-1252 bytes, UTF-8 bytes and plain ASCII, as older files hold them.
-    CCardCollection cards;
+    CardCollection cards;
     AddCard(cards, {.code = 0,
                     .name = "Caf\xE9",
                     .user = "na\xEFve",
@@ -473,8 +472,8 @@ TEST(Sealed2File, LegacyFilesRoundTripThroughTheNewLayoutToTheSameTextsOnScreen)
                     .recordId = 5});
     AddCard(cards, {.code = 8, .name = "\xC3\xA9t\xC3\xA9", .password = "\xE2\x82\xAC", .time = 7});
     AddCard(cards, {.code = 14, .name = "plain", .note = "ascii only", .time = 0xFFFFFFFFu});
-    AddCard(cards, {.code = 2, .name = "gone", .sync = CCard::kDeletedBit, .time = 99});
-    auto shown = [](const CCardCollection& c) {
+    AddCard(cards, {.code = 2, .name = "gone", .sync = Card::kDeletedBit, .time = 99});
+    auto shown = [](const CardCollection& c) {
         Texts out;
         for (const std::string& line : testing::Describe(c))
             out.push_back(ShownAsUtf8(line));
@@ -485,7 +484,7 @@ TEST(Sealed2File, LegacyFilesRoundTripThroughTheNewLayoutToTheSameTextsOnScreen)
     auto legacy = testing::OpenBytes(WrittenBytes(cards, PlainState()));
     ASSERT_TRUE(legacy->result.ok);
     // An older file's stamp gives both times.
-    const CCard& cafe = *legacy->cards.List(0).CardAt(0);
+    const Card& cafe = *legacy->cards.List(0).CardAt(0);
     EXPECT_EQ(cafe.CreatedMs(), MsOfCardStamp(3'800'000'123u));
     EXPECT_EQ(cafe.ModifiedMs(), cafe.CreatedMs());
 
@@ -514,7 +513,7 @@ TEST(Sealed2File, LegacyFilesRoundTripThroughTheNewLayoutToTheSameTextsOnScreen)
 
 TEST(Sealed2File, EntriesThisVersionDoesNotKnowAreWrittenBackWhereTheirKeysSort) {
     ASSERT_GE(sodium_init(), 0);
-    CCardCollection cards;
+    CardCollection cards;
     SampleCards(cards);
     const std::optional<Bytes> payload =
         OpenWithLibsodium(WrittenBytes(cards, SealedState()), kPassword);
@@ -548,7 +547,7 @@ TEST(Sealed2File, EntriesThisVersionDoesNotKnowAreWrittenBackWhereTheirKeysSort)
 }
 
 TEST(Sealed2File, ANewerPayloadVersionIsReadButOpensReadOnly) {
-    CCardCollection cards;
+    CardCollection cards;
     AddCard(cards, {.code = 5, .name = "Mail"})->SetIdentity(IdentityOf(9));
     const std::optional<Bytes> payload =
         OpenWithLibsodium(WrittenBytes(cards, SealedState()), kPassword);
@@ -613,7 +612,7 @@ TEST(Sealed2File, TombstonesOlderThanAYearAreDroppedOnSave) {
                           {kTombstoneKeepMs + 1, false},
                           {-1000, true},
                           {kTombstoneKeepMs * 3, false}};
-    CCardCollection cards;
+    CardCollection cards;
     Texts expected;
     std::uint8_t n = 0;
     for (const Case& c : cases) {
@@ -624,7 +623,7 @@ TEST(Sealed2File, TombstonesOlderThanAYearAreDroppedOnSave) {
             expected.push_back(IdentityHex(t.identity));
     }
     const LockedBytes payload = EncodePayload(cards, PayloadSettings{}, kNow);
-    CCardCollection read;
+    CardCollection read;
     ASSERT_TRUE(DecodePayload(payload, 0, read).ok);
     Texts kept;
     for (const Tombstone& t : read.Tombstones())
@@ -650,12 +649,12 @@ TEST(Sealed2File, OlderLayoutsStoreTheStampOfTheModifiedTime) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CCard card;
+        Card card;
         card.SetModificationTime(c.cardStamp);
         card.SetModifiedMs(c.modifiedMs);
         EXPECT_EQ(LegacyStampOf(card), c.written);
         // And that is the stamp of a plain file.
-        CCardCollection cards;
+        CardCollection cards;
         cards.AddCardToCategory(0, cards.Adopt(card));
         const Bytes file = WrittenBytes(cards, PlainState());
         EXPECT_EQ(GetU32(file.data() + kHeaderSize + 4), c.written);

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "core/base/message_texts.h"
-#include "core/document/file_with_user.h"
+#include "core/document/interactive_file_io.h"
 #include "core/file/byte_io.h"
 #include "core/file/data_file.h"
 #include "core/file/sealed_file.h"
@@ -47,7 +47,7 @@ public:
     }
 };
 
-void SampleCards(CCardCollection& cards) {
+void SampleCards(CardCollection& cards) {
     AddCard(cards, {.code = 0,
                     .name = "Example",
                     .address = "https://example.org/",
@@ -61,7 +61,7 @@ void SampleCards(CCardCollection& cards) {
     AddCard(cards, {.code = 8, .name = "Visa", .password = "4111", .time = 1, .recordId = 9});
     AddCard(cards, {.code = 14, .name = "\xE9t\xE9", .note = "Windows-1252 bytes"});
     // Deleted cards travel in the sealed file too: sync needs them.
-    AddCard(cards, {.code = 3, .name = "gone", .sync = CCard::kDeletedBit, .recordId = 12});
+    AddCard(cards, {.code = 3, .name = "gone", .sync = Card::kDeletedBit, .recordId = 12});
 }
 
 FileCipherState StateFor(bool encrypt, bool sealed, const std::string& password = {}) {
@@ -76,7 +76,7 @@ FileCipherState StateFor(bool encrypt, bool sealed, const std::string& password 
 
 // A file of the first sealed layout, which this version reads but no longer writes: the
 // plain data file of the cards, sealed.
-Bytes Sealed1Bytes(const CCardCollection& cards, const std::string& password) {
+Bytes Sealed1Bytes(const CardCollection& cards, const std::string& password) {
     return SealBytes(WrittenBytes(cards, StateFor(false, false)), password, kQuickSeal).value();
 }
 
@@ -167,7 +167,7 @@ TEST(SealedFile, FixtureBytesAreExactlyWhatLibsodiumMakesOfThem) {
 }
 
 TEST(SealedFile, HoldsTheCompletePlainFileAndANewSaltAndNonceEverySave) {
-    CCardCollection cards;
+    CardCollection cards;
     SampleCards(cards);
     const Bytes plain = WrittenBytes(cards, StateFor(false, false));
     const Bytes first = Sealed1Bytes(cards, "hunter22");
@@ -187,7 +187,7 @@ TEST(SealedFile, HoldsTheCompletePlainFileAndANewSaltAndNonceEverySave) {
 }
 
 TEST(SealedFile, RoundTripsBetweenTheLayoutsKeepEveryFieldAndOffset18) {
-    CCardCollection cards;
+    CardCollection cards;
     SampleCards(cards);
     const Texts original = Describe(cards);
     struct Step {
@@ -230,7 +230,7 @@ TEST(SealedFile, RoundTripsBetweenTheLayoutsKeepEveryFieldAndOffset18) {
 // Texts are cut short at a zero byte in the sealed layout as in the others.
 TEST(SealedFile, SealsTextsCutAtAZeroByte) {
     ASSERT_GE(sodium_init(), 0);
-    CCardCollection cards;
+    CardCollection cards;
     SampleCards(cards);
     AddCard(cards, {.code = 5,
                     .name = std::string("srv\0junk", 8),
@@ -247,7 +247,7 @@ TEST(SealedFile, SealsTextsCutAtAZeroByte) {
 }
 
 TEST(SealedFile, WrongOrEmptyPasswordOpensNothing) {
-    CCardCollection cards;
+    CardCollection cards;
     SampleCards(cards);
     const Bytes file = Sealed1Bytes(cards, "hunter22");
     struct Case {
@@ -273,7 +273,7 @@ TEST(SealedFile, WrongOrEmptyPasswordOpensNothing) {
 }
 
 TEST(SealedFile, EveryByteChangedIsRejected) {
-    CCardCollection cards;
+    CardCollection cards;
     AddCard(cards, {.code = 5, .name = "Mail", .user = "jo", .password = "pw"});
     const Bytes file = Sealed1Bytes(cards, "hunter22");
     // Two masks per byte: the low bit, and the high bit (which puts any settings byte
@@ -308,7 +308,7 @@ TEST(SealedFile, EveryByteChangedIsRejected) {
 }
 
 TEST(SealedFile, UnreadableSettingsAndShortFilesAreRefusedBeforeAnyPasswordOrMemory) {
-    CCardCollection cards;
+    CardCollection cards;
     SampleCards(cards);
     const Bytes good = Sealed1Bytes(cards, "hunter22");
     auto with = [&](std::size_t offset, std::vector<std::uint8_t> bytes) {
@@ -359,7 +359,7 @@ TEST(SealedFile, UnreadableSettingsAndShortFilesAreRefusedBeforeAnyPasswordOrMem
 TEST(SealedFile, AuthenticContentsThatAreNoPlainDataFileAreRefused) {
     // Sealed under the right password, but what is inside is not a plain data file.
     const std::string password = "hunter22";
-    CCardCollection cards;
+    CardCollection cards;
     SampleCards(cards);
     const Bytes compatible = WrittenBytes(cards, StateFor(true, false, password));
     const Bytes sealed = WrittenBytes(cards, StateFor(true, true, password));
@@ -376,7 +376,7 @@ TEST(SealedFile, AuthenticContentsThatAreNoPlainDataFileAreRefused) {
 }
 
 TEST(SealedFile, HasNoSizeLimitAndTooLargeCompatibleFilesAreOfferedSealing) {
-    CCardCollection cards;
+    CardCollection cards;
     for (int i = 0; i < 3; ++i)
         AddCard(cards, {.code = i, .note = std::string(30000, static_cast<char>('a' + i))});
     ASSERT_GT(cards.TotalStoredSize() + kCheckValueSize, kEncryptedLimit);
@@ -404,7 +404,7 @@ TEST(SealedFile, HasNoSizeLimitAndTooLargeCompatibleFilesAreOfferedSealing) {
 }
 
 TEST(SealedFile, SealingRefusesWithoutPasswordOrWithSettingsItCouldNotReadBack) {
-    CCardCollection cards;
+    CardCollection cards;
     SampleCards(cards);
     struct Case {
         const char* what;
@@ -429,7 +429,7 @@ TEST(SealedFile, SealingRefusesWithoutPasswordOrWithSettingsItCouldNotReadBack) 
 }
 
 TEST(SealedFile, DefaultSettingsAreWrittenAndReadBack) {
-    CCardCollection cards;
+    CardCollection cards;
     SampleCards(cards);
     FileCipherState state = StateFor(true, true, "hunter22");
     state.seal = kDefaultSealSettings;

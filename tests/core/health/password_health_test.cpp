@@ -118,17 +118,17 @@ TEST(PasswordHealthTest, EachRuleFindsItsCardsAndNoOthers) {
         {"user is password", "Vb6$Nm1!Qa9@Ws3#Ed5%", "vb6$nm1!qa9@ws3#ed5%"},
         {"no password at all", "", "", kNow - 900 * kDay},
     };
-    CCardCollection cards;
+    CardCollection cards;
     for (const CardCase& c : cases) {
-        CCard* card = AddCard(cards, CardFields{.code = 0,
-                                                .name = c.name,
-                                                .user = c.user,
-                                                .password = c.password,
-                                                .time = c.legacyTime});
+        Card* card = AddCard(cards, CardFields{.code = 0,
+                                               .name = c.name,
+                                               .user = c.user,
+                                               .password = c.password,
+                                               .time = c.legacyTime});
         card->SetModifiedMs(c.modifiedMs);
         card->SetExpiresMs(c.expiresMs);
     }
-    const std::vector<const CCard*> list = CardsToCheck(cards);
+    const std::vector<const Card*> list = CardsToCheck(cards);
     const std::vector<Row> expected = {
         {"weak one", "Weak password (46 bits, weak)"},
         {"poor one", "Weak password (0 bits, poor)"},
@@ -146,7 +146,7 @@ TEST(PasswordHealthTest, EachRuleFindsItsCardsAndNoOthers) {
 }
 
 TEST(PasswordHealthTest, GroupsAreNumberedInCardOrderAndDeletedCardsAreLeftOut) {
-    CCardCollection cards;
+    CardCollection cards;
     for (const auto& [code, name, password] :
          std::vector<std::tuple<int, std::string, std::string>>{{14, "z misc", kStrong},
                                                                 {0, "a site", kStrong2},
@@ -157,7 +157,7 @@ TEST(PasswordHealthTest, GroupsAreNumberedInCardOrderAndDeletedCardsAreLeftOut) 
     }
     AddCard(
         cards,
-        CardFields{.code = 0, .name = "deleted", .password = kStrong, .sync = CCard::kDeletedBit})
+        CardFields{.code = 0, .name = "deleted", .password = kStrong, .sync = Card::kDeletedBit})
         ->SetModifiedMs(kNow);
     const std::vector<Row> expected = {
         {"a site", "Reused password (group 1: 2 cards)"},
@@ -165,7 +165,7 @@ TEST(PasswordHealthTest, GroupsAreNumberedInCardOrderAndDeletedCardsAreLeftOut) 
         {"a card", "Reused password (group 2: 2 cards)"},
         {"z misc", "Reused password (group 2: 2 cards)"},
     };
-    const std::vector<const CCard*> list = CardsToCheck(cards);
+    const std::vector<const Card*> list = CardsToCheck(cards);
     EXPECT_EQ(list.size(), 4u);
     EXPECT_EQ(Rows(CheckPasswordHealth(list, kNow)), expected);
 }
@@ -280,7 +280,7 @@ TEST_F(PwnedListTest, TheCardsWhosePasswordIsListedAreFoundWithTheirCount) {
     std::optional<PwnedList> list =
         PwnedList::Open(Write("l.txt", lines[0] + "\n" + lines[1] + "\n").string(), error);
     ASSERT_TRUE(list);
-    CCardCollection cards;
+    CardCollection cards;
     AddCard(cards, CardFields{.code = 0, .name = "web", .password = "password"});
     AddCard(cards, CardFields{.code = 0, .name = "empty", .password = ""});
     AddCard(cards, CardFields{.code = 0, .name = "good", .password = kStrong});

@@ -80,8 +80,8 @@ TEST(CardsPreferences, EveryValueGoesToItsSectionAndName) {
     p.automaticSave = "abc";
     p.dateFormat = 11;
     p.showPasswordAlways = 12;
-    p.netscapePath = "/n";
-    p.explorerPath = "/e";
+    p.commandLineBrowserPath = "/n";
+    p.automationBrowserPath = "/e";
     p.mailPath = "/m";
     p.newsPath = "/r";
     p.helpPath = "/h";

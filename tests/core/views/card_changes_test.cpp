@@ -15,7 +15,7 @@
 #include "core/document/card_change.h"
 #include "core/document/document_model.h"
 #include "core/platform/profile.h"
-#include "core/prefs/frame_keys.h"
+#include "core/prefs/settings.h"
 #include "core/views/card_changes.h"
 #include "support/card_fixtures.h"
 #include "support/scripted_answers.h"
@@ -31,12 +31,12 @@ constexpr std::int64_t kNowMs = 1'800'000'000'000;  // 2027
 const ChangeTime kNow{kNowMs, 3'900'000'000u};
 const ChangeTime kLater{kNowMs + 5'000, 3'900'000'005u};
 
-std::string Hex(const CCard& c) {
+std::string Hex(const Card& c) {
     return IdentityHex(c.Identity());
 }
 
 // Everything a card holds, its earlier versions included.
-std::string Whole(const CCard& c) {
+std::string Whole(const Card& c) {
     std::string s = c.Name() + "|" + c.Address() + "|" + c.UserId() + "|" + c.Password() + "|" +
                     c.Note() + "|c" + std::to_string(c.Category()) + "|" + c.CategoryNameText() +
                     "|" + c.DateText() + "|a" + std::to_string(c.Attributes()) + "|s" +
@@ -49,18 +49,18 @@ std::string Whole(const CCard& c) {
         s += "|tag:" + tag;
     for (const CustomField& f : c.CustomFields())
         s += "|f:" + f.name + "=" + f.value + (f.isProtected ? "*" : "");
-    for (const CCard& v : c.History())
+    for (const Card& v : c.History())
         s += "\n  <" + Whole(v) + ">";
     return s;
 }
 
 // The whole collection as the user (and a saved file) would see it: every list in order,
 // each card with everything it holds and which card object it is, and the tombstones.
-std::vector<std::string> StateOf(const CCardCollection& cards) {
+std::vector<std::string> StateOf(const CardCollection& cards) {
     std::vector<std::string> out;
-    auto list = [&](const std::string& name, const CCategoryList& l) {
+    auto list = [&](const std::string& name, const CategoryList& l) {
         for (int i = 0; i < l.Count(); ++i) {
-            const CCard* c = l.CardAt(i);
+            const Card* c = l.CardAt(i);
             out.push_back(name + "#" + std::to_string(i) + "@" +
                           std::to_string(reinterpret_cast<std::uintptr_t>(c)) + " " + Whole(*c));
         }
@@ -74,12 +74,12 @@ std::vector<std::string> StateOf(const CCardCollection& cards) {
     return out;
 }
 
-CCard* Find(CCardCollection& cards, const std::string& name) {
+Card* Find(CardCollection& cards, const std::string& name) {
     for (int code = 0; code < kCategoryCount; ++code)
-        for (CCard* c : cards.List(code))
+        for (Card* c : cards.List(code))
             if (c->Name() == name)
                 return c;
-    for (CCard* c : cards.RecycleBin())
+    for (Card* c : cards.RecycleBin())
         if (c->Name() == name)
             return c;
     return nullptr;
@@ -88,21 +88,21 @@ CCard* Find(CCardCollection& cards, const std::string& name) {
 // A document with a few cards in the places that matter.
 struct SeededDocument {
     SeededDocument() {
-        CCardCollection& cards = doc.Cards();
+        CardCollection& cards = doc.Cards();
         // Three cards in one list, so that positions matter; one in another list; two in
         // the recycle bin, one of them known to the handheld.
         for (const char* name : {"Bank", "Shop", "Mail"}) {
-            CCard* c = AddCard(cards, CardFields{.code = kBankAccounts,
-                                                 .name = name,
-                                                 .user = std::string(name) + "-user",
-                                                 .password = std::string(name) + "-pw",
-                                                 .time = 100});
+            Card* c = AddCard(cards, CardFields{.code = kBankAccounts,
+                                                .name = name,
+                                                .user = std::string(name) + "-user",
+                                                .password = std::string(name) + "-pw",
+                                                .time = 100});
             StampNewCard(*c, 1000);
         }
-        CCard* w = AddCard(cards, CardFields{.code = kWwwSites, .name = "Web", .password = "w"});
+        Card* w = AddCard(cards, CardFields{.code = kWwwSites, .name = "Web", .password = "w"});
         StampNewCard(*w, 1000);
         for (std::uint32_t id : {0u, 77u}) {
-            CCard* b =
+            Card* b =
                 cards.Adopt(testing::MakeCard(CardFields{.code = kCreditCards,
                                                          .name = id ? "Binned-handheld" : "Binned",
                                                          .password = "secret",
@@ -112,13 +112,13 @@ struct SeededDocument {
             cards.RecycleBin().AddCard(b);
         }
         // A card with two earlier versions, the older one in another category.
-        CCard* h = AddCard(
-            cards, CardFields{.code = kEmailAccounts, .name = "Versions", .password = "v3"});
+        Card* h = AddCard(cards,
+                          CardFields{.code = kEmailAccounts, .name = "Versions", .password = "v3"});
         StampNewCard(*h, 1000);
-        CCard v1 = VersionOf(*h);
+        Card v1 = VersionOf(*h);
         v1.SetPassword("v1");
         v1.SetCategory(kLoginAccounts);
-        CCard v2 = VersionOf(*h);
+        Card v2 = VersionOf(*h);
         v2.SetPassword("v2");
         h->SetHistory({v1, v2});
         doc.SetModified(false);
@@ -143,7 +143,7 @@ struct Command {
     std::function<bool(SeededDocument&, DocumentModel&)> run;
 };
 
-CardEditorFields EditedFields(const CCard& c) {
+CardEditorFields EditedFields(const Card& c) {
     CardEditorFields f = PresetForEdit(c);
     f.password = "changed";
     f.note = "new note";
@@ -163,15 +163,15 @@ TEST(CardChangesUndo, EveryCommandIsUndoneAndRedoneExactly) {
          }},
         {"edit", "Undo Edit Card \"Shop\"",
          [](SeededDocument& t, DocumentModel& d) {
-             CCard* c = Find(d.Cards(), "Shop");
+             Card* c = Find(d.Cards(), "Shop");
              return EditCard(d, *c, EditedFields(*c), t.profile, kNow);
          }},
         {"change optional fields", "Undo Edit Fields \"Shop\"",
          [](SeededDocument& t, DocumentModel& d) {
-             CCard* c = Find(d.Cards(), "Shop");
+             Card* c = Find(d.Cards(), "Shop");
              return ChangeCard(
                  d, *c,
-                 [](CCard& card) {
+                 [](Card& card) {
                      card.SetTags({"work", "money"});
                      card.SetCustomFields({{"PIN", "1234", true}});
                  },
@@ -203,8 +203,8 @@ TEST(CardChangesUndo, EveryCommandIsUndoneAndRedoneExactly) {
          }},
         {"import", "Undo Import 2 Cards",
          [](SeededDocument&, DocumentModel& d) {
-             std::vector<CCard> in{testing::MakeCard({.code = kBankAccounts, .name = "I1"}),
-                                   testing::MakeCard({.code = kWwwSites, .name = "I2"})};
+             std::vector<Card> in{testing::MakeCard({.code = kBankAccounts, .name = "I1"}),
+                                  testing::MakeCard({.code = kWwwSites, .name = "I2"})};
              return ImportCards(d, in, kNow) == 2;
          }},
         {"delete permanently from the bin", "Undo Delete Card Permanently \"Binned\"",
@@ -257,7 +257,7 @@ TEST(CardChangesUndo, EveryCommandIsUndoneAndRedoneExactly) {
 // Several actions undone in turn come back in reverse order to the very first state.
 TEST_F(CardChanges, ASequenceUndoesBackToTheStart) {
     const std::vector<std::string> start = StateOf(doc.Cards());
-    CCard* shop = Find(doc.Cards(), "Shop");
+    Card* shop = Find(doc.Cards(), "Shop");
     ASSERT_TRUE(EditCard(doc, *shop, EditedFields(*shop), profile, kNow));
     ASSERT_EQ(MoveCard(doc, shop, kWwwSites, ui, kNow), MoveResult::Moved);
     ASSERT_TRUE(MoveToRecycleBin(doc, shop, kNow));
@@ -273,7 +273,7 @@ TEST_F(CardChanges, ASequenceUndoesBackToTheStart) {
 }
 
 TEST_F(CardChanges, ANewChangeDropsWhatCouldBeRedone) {
-    CCard* bank = Find(doc.Cards(), "Bank");
+    Card* bank = Find(doc.Cards(), "Bank");
     ASSERT_TRUE(UseGeneratedPassword(doc, bank, "one", profile, kNow));
     ASSERT_TRUE(doc.UndoCardChange());
     ASSERT_TRUE(doc.CardUndo().CanRedo());
@@ -288,7 +288,7 @@ TEST_F(CardChanges, SavingKeepsWhatCanBeUndone) {
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() /
         ("tessaline-card-changes-" + std::to_string(::getpid()) + ".tsf");
-    CCard* bank = Find(doc.Cards(), "Bank");
+    Card* bank = Find(doc.Cards(), "Bank");
     ASSERT_TRUE(UseGeneratedPassword(doc, bank, "saved", profile, kNow));
     // The plain layout cannot keep the recycle bin and the history: save without them.
     ui.buttonAnswers.push_back(1);
@@ -330,7 +330,7 @@ TEST_F(CardChanges, ANewDocumentForgetsTheUndoneChanges) {
 // without nested history; the file's history size keeps the newest, dropping the oldest.
 TEST_F(CardChanges, ChangesKeepTheReplacedVersionUpToTheHistorySize) {
     doc.Cards().SetHistorySize(2);
-    CCard* bank = Find(doc.Cards(), "Bank");
+    Card* bank = Find(doc.Cards(), "Bank");
     bank->SetTags({"t"});
     const CardIdentity identity = bank->Identity();
     ASSERT_TRUE(UseGeneratedPassword(doc, bank, "pw2", profile, kNow));
@@ -339,8 +339,8 @@ TEST_F(CardChanges, ChangesKeepTheReplacedVersionUpToTheHistorySize) {
               MoveResult::Moved);
 
     ASSERT_EQ(bank->History().size(), 2u);
-    const CCard& older = bank->History()[0];
-    const CCard& newer = bank->History()[1];
+    const Card& older = bank->History()[0];
+    const Card& newer = bank->History()[1];
     EXPECT_EQ(older.Password(), "pw2");  // "Bank-pw" (the oldest) was dropped
     EXPECT_EQ(older.ModifiedMs(), kNowMs);
     EXPECT_EQ(older.Tags(), std::vector<std::string>{"t"});
@@ -355,17 +355,17 @@ TEST_F(CardChanges, ChangesKeepTheReplacedVersionUpToTheHistorySize) {
     EXPECT_EQ(bank->CreatedMs(), 1000);
 
     doc.Cards().SetHistorySize(0);
-    CCard* mail = Find(doc.Cards(), "Mail");
+    Card* mail = Find(doc.Cards(), "Mail");
     ASSERT_TRUE(UseGeneratedPassword(doc, mail, "x", profile, kNow));
     EXPECT_TRUE(mail->History().empty());
 }
 
 TEST_F(CardChanges, AnEditThatChangesNothingRecordsNothing) {
-    CCard* bank = Find(doc.Cards(), "Bank");
+    Card* bank = Find(doc.Cards(), "Bank");
     const std::string before = Whole(*bank);
     EXPECT_FALSE(EditCard(doc, *bank, PresetForEdit(*bank), profile, kNow));
     EXPECT_FALSE(ChangeCard(
-        doc, *bank, [](CCard&) {}, profile, kNow, "x"));
+        doc, *bank, [](Card&) {}, profile, kNow, "x"));
     EXPECT_EQ(Whole(*bank), before);
     EXPECT_FALSE(doc.CardUndo().CanUndo());
     EXPECT_FALSE(doc.IsModified());
@@ -374,7 +374,7 @@ TEST_F(CardChanges, AnEditThatChangesNothingRecordsNothing) {
 // Restoring an earlier version loses nothing: the current one goes to the history, the
 // restored one leaves it, and a version of another category takes the card there.
 TEST_F(CardChanges, RestoringAnEarlierVersionKeepsTheCurrentOne) {
-    CCard* card = Find(doc.Cards(), "Versions");
+    Card* card = Find(doc.Cards(), "Versions");
     const CardIdentity identity = card->Identity();
     ASSERT_TRUE(RestoreEarlierVersion(doc, card, 1, profile, kNow));
     EXPECT_EQ(card->Password(), "v2");
@@ -397,8 +397,8 @@ TEST_F(CardChanges, RestoringAnEarlierVersionKeepsTheCurrentOne) {
 }
 
 TEST_F(CardChanges, DeleteMovesToTheBinAndRestorePutsItBackAtTheEnd) {
-    CCardCollection& cards = doc.Cards();
-    CCard* shop = Find(cards, "Shop");
+    CardCollection& cards = doc.Cards();
+    Card* shop = Find(cards, "Shop");
     cards.GatherAndSearch("shop");
     ASSERT_EQ(cards.SearchResults().Count(), 1);
 
@@ -427,9 +427,9 @@ TEST_F(CardChanges, DeleteMovesToTheBinAndRestorePutsItBackAtTheEnd) {
 // Deleted for good, a card leaves a tombstone; one the handheld knows stays as a deleted
 // card with only what sync needs, any other keeps nothing.
 TEST_F(CardChanges, DeletingPermanentlyLeavesATombstone) {
-    CCardCollection& cards = doc.Cards();
-    CCard* plain = Find(cards, "Binned");
-    CCard* handheld = Find(cards, "Binned-handheld");
+    CardCollection& cards = doc.Cards();
+    Card* plain = Find(cards, "Binned");
+    Card* handheld = Find(cards, "Binned-handheld");
     handheld->SetTags({"secret tag"});
     handheld->SetHistory({VersionOf(*handheld)});
     const CardIdentity plainId = plain->Identity();
@@ -453,12 +453,12 @@ TEST_F(CardChanges, DeletingPermanentlyLeavesATombstone) {
 }
 
 TEST_F(CardChanges, APastedCopyIsANewCardAndAMovedCardKeepsItsIdentity) {
-    CCard* mail = Find(doc.Cards(), "Mail");
+    Card* mail = Find(doc.Cards(), "Mail");
     ASSERT_TRUE(UseGeneratedPassword(doc, mail, "new", profile, kNow));
     mail->SetTags({"t"});
     CardClipboard clipboard;
     clipboard.Copy(mail, profile, kNow.legacy);
-    CCard* copy = PasteCard(doc, clipboard, "WWW Sites", ui, kLater);
+    Card* copy = PasteCard(doc, clipboard, "WWW Sites", ui, kLater);
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(HasIdentity(copy->Identity()));
     EXPECT_NE(copy->Identity(), mail->Identity());
@@ -477,18 +477,18 @@ TEST_F(CardChanges, APastedCopyIsANewCardAndAMovedCardKeepsItsIdentity) {
 TEST_F(CardChanges, NewAndImportedCardsGetIdentitiesAndTimes) {
     CardEditorFields f = PresetForNewCard("Bank Accounts");
     f.name = "n";
-    CCard* made = NewCard(doc, "Bank Accounts", f, profile, kNow);
+    Card* made = NewCard(doc, "Bank Accounts", f, profile, kNow);
     ASSERT_NE(made, nullptr);
     EXPECT_TRUE(HasIdentity(made->Identity()));
     EXPECT_EQ(made->CreatedMs(), kNowMs);
     EXPECT_EQ(made->ModifiedMs(), kNowMs);
     EXPECT_EQ(made->ModificationTime(), kNow.legacy);
 
-    std::vector<CCard> in{testing::MakeCard({.code = kWwwSites, .name = "a"}),
-                          testing::MakeCard({.code = 99, .name = "nowhere"})};
+    std::vector<Card> in{testing::MakeCard({.code = kWwwSites, .name = "a"}),
+                         testing::MakeCard({.code = 99, .name = "nowhere"})};
     ASSERT_EQ(ImportCards(doc, in, kNow), 2);
-    CCard* a = Find(doc.Cards(), "a");
-    CCard* nowhere = Find(doc.Cards(), "nowhere");
+    Card* a = Find(doc.Cards(), "a");
+    Card* nowhere = Find(doc.Cards(), "nowhere");
     ASSERT_NE(a, nullptr);
     ASSERT_NE(nowhere, nullptr);  // never orphaned
     EXPECT_EQ(nowhere->Category(), kMiscellaneous);

@@ -24,7 +24,7 @@ constexpr std::uint32_t kNow = 3'900'000'000u;  // 2027
 
 class CardsCommands : public ::testing::Test {
 protected:
-    CCardCollection cards;
+    CardCollection cards;
     MemoryProfile profile;
     ScriptedAnswers ui;
 };
@@ -48,7 +48,7 @@ TEST_F(CardsCommands, NewCardIsFiledStampedAndMarkedChanged) {
     f.userId = "root";
     f.password = "pw";
     f.automaticAccess = true;
-    CCard* c = AddNewCard(cards, "Login Accounts", f, profile, kNow);
+    Card* c = AddNewCard(cards, "Login Accounts", f, profile, kNow);
     ASSERT_NE(c, nullptr);
     ASSERT_EQ(cards.List(kLoginAccounts).Count(), 1);
     EXPECT_EQ(cards.List(kLoginAccounts).CardAt(0), c);
@@ -87,14 +87,14 @@ TEST_F(CardsCommands, NewCardWhereNoCategoryIsShownAsksForIt) {
     EXPECT_EQ(f.address, "ftp://files.example");
     EXPECT_EQ(f.labels, EditorFieldLabels("Credit Cards"));
     EXPECT_EQ(f.attributesEnabled, 0);
-    CCard* c = AddNewCard(cards, f.categoryName, f, profile, kNow);
+    Card* c = AddNewCard(cards, f.categoryName, f, profile, kNow);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->Category(), kCreditCards);
     EXPECT_TRUE(ui.shown.empty());
 }
 
 TEST_F(CardsCommands, EditChangesOnlyWhenSomethingDiffers) {
-    CCard* c = AddCard(cards, CardFields{.code = 0, .name = "a", .note = "x\r\ny", .time = 5});
+    Card* c = AddCard(cards, CardFields{.code = 0, .name = "a", .note = "x\r\ny", .time = 5});
     CardEditorFields f = PresetForEdit(*c);
     EXPECT_FALSE(ApplyCardEdit(*c, f, profile, kNow));
     EXPECT_EQ(c->ModificationTime(), 5u);
@@ -112,7 +112,7 @@ TEST_F(CardsCommands, EditChangesOnlyWhenSomethingDiffers) {
     };
     for (std::size_t i = 0; i < changes.size(); ++i) {
         SCOPED_TRACE(i);
-        CCard* d = AddCard(cards, CardFields{.code = 0, .name = "a", .note = "x\r\ny", .time = 5});
+        Card* d = AddCard(cards, CardFields{.code = 0, .name = "a", .note = "x\r\ny", .time = 5});
         CardEditorFields e = PresetForEdit(*d);
         changes[i](e);
         EXPECT_TRUE(ApplyCardEdit(*d, e, profile, kNow));
@@ -124,9 +124,9 @@ TEST_F(CardsCommands, EditChangesOnlyWhenSomethingDiffers) {
 }
 
 TEST_F(CardsCommands, DeleteAsksNamingTheCardWhateverTheListShows) {
-    CCard* a = AddCard(cards, CardFields{.code = kBankAccounts, .name = "a"});
-    CCard* b = AddCard(cards, CardFields{.code = kBankAccounts, .name = "b"});
-    CCard* shownAll = AddCard(cards, CardFields{.code = kWwwSites, .name = "Caf\xE9"});
+    Card* a = AddCard(cards, CardFields{.code = kBankAccounts, .name = "a"});
+    Card* b = AddCard(cards, CardFields{.code = kBankAccounts, .name = "b"});
+    Card* shownAll = AddCard(cards, CardFields{.code = kWwwSites, .name = "Caf\xE9"});
 
     // Under "Show All" too; the name as the list shows it (Windows-1252 bytes here).
     ui.messageAnswers.push_back(MsgAnswer::Ok);
@@ -155,22 +155,22 @@ TEST_F(CardsCommands, DeleteAsksNamingTheCardWhateverTheListShows) {
 
 // A deleted card stays for the handheld's sync with what sync needs; its secrets go.
 TEST_F(CardsCommands, DeleteKeepsOnlyWhatSyncNeeds) {
-    CCard* card = AddCard(cards, CardFields{.code = kCreditCards,
-                                            .name = "Visa",
-                                            .address = "4111 1111 1111 1111",
-                                            .user = "A. Holder",
-                                            .password = "1234",
-                                            .note = "CVC 999",
-                                            .attributes = 2,
-                                            .sync = CCard::kChangedBit,
-                                            .time = 77,
-                                            .recordId = 4242});
+    Card* card = AddCard(cards, CardFields{.code = kCreditCards,
+                                           .name = "Visa",
+                                           .address = "4111 1111 1111 1111",
+                                           .user = "A. Holder",
+                                           .password = "1234",
+                                           .note = "CVC 999",
+                                           .attributes = 2,
+                                           .sync = Card::kChangedBit,
+                                           .time = 77,
+                                           .recordId = 4242});
     ui.messageAnswers.push_back(MsgAnswer::Ok);
     ASSERT_TRUE(DeleteCard(cards, "Credit Cards", card, ui));
     EXPECT_EQ(card->Name(), "Visa");
     EXPECT_EQ(card->Category(), kCreditCards);
     EXPECT_EQ(card->RecordId(), 4242u);
-    EXPECT_EQ(card->SyncByte(), CCard::kChangedBit | CCard::kDeletedBit);
+    EXPECT_EQ(card->SyncByte(), Card::kChangedBit | Card::kDeletedBit);
     EXPECT_EQ(card->Address(), "");
     EXPECT_EQ(card->UserId(), "");
     EXPECT_EQ(card->Password(), "");
@@ -179,7 +179,7 @@ TEST_F(CardsCommands, DeleteKeepsOnlyWhatSyncNeeds) {
 
 TEST_F(CardsCommands, DeleteFromSearchResultsLeavesNoOrphan) {
     AddCard(cards, CardFields{.code = kWwwSites, .name = "other"});
-    CCard* hit = AddCard(cards, CardFields{.code = kEmailAccounts, .name = "needle"});
+    Card* hit = AddCard(cards, CardFields{.code = kEmailAccounts, .name = "needle"});
     cards.GatherAndSearch("NEEDLE");
     ASSERT_EQ(cards.SearchResults().Count(), 1);
     ui.messageAnswers.push_back(MsgAnswer::Ok);
@@ -191,7 +191,7 @@ TEST_F(CardsCommands, DeleteFromSearchResultsLeavesNoOrphan) {
 }
 
 TEST_F(CardsCommands, ChangeCategoryMovesKeepingTheTime) {
-    CCard* c = AddCard(cards, CardFields{.code = kWwwSites, .name = "c", .time = 77});
+    Card* c = AddCard(cards, CardFields{.code = kWwwSites, .name = "c", .time = 77});
     EXPECT_EQ(ChangeCardCategory(cards, c, kWwwSites, ui), MoveResult::AlreadyThere);
     EXPECT_EQ(ui.Texts().back(), "Card already in this category");
     EXPECT_EQ(ui.shown.back().caption, MsgCaption::Application);
@@ -219,16 +219,16 @@ TEST_F(CardsCommands, ChangeCategoryMenuCoversEveryCategoryOnce) {
 }
 
 TEST_F(CardsCommands, CopyThenPasteInAnotherCategory) {
-    CCard* src = AddCard(cards, CardFields{.code = kWwwSites,
-                                           .name = "Mail",
-                                           .address = "u",
-                                           .user = "me",
-                                           .password = "pw",
-                                           .note = "n",
-                                           .attributes = 3,
-                                           .sync = 0,
-                                           .time = 1,
-                                           .recordId = 9});
+    Card* src = AddCard(cards, CardFields{.code = kWwwSites,
+                                          .name = "Mail",
+                                          .address = "u",
+                                          .user = "me",
+                                          .password = "pw",
+                                          .note = "n",
+                                          .attributes = 3,
+                                          .sync = 0,
+                                          .time = 1,
+                                          .recordId = 9});
     CardClipboard clip;
     EXPECT_FALSE(clip.Copy(nullptr, profile, kNow));
     EXPECT_FALSE(clip.HasCard());
@@ -241,7 +241,7 @@ TEST_F(CardsCommands, CopyThenPasteInAnotherCategory) {
                                                     "You can not add cards to this category!"}));
     EXPECT_TRUE(clip.HasCard());
 
-    CCard* pasted = clip.Paste(cards, "Software Keys", ui);
+    Card* pasted = clip.Paste(cards, "Software Keys", ui);
     ASSERT_NE(pasted, nullptr);
     EXPECT_FALSE(clip.HasCard());
     EXPECT_EQ(cards.List(kSoftwareKeys).CardAt(0), pasted);
@@ -252,13 +252,13 @@ TEST_F(CardsCommands, CopyThenPasteInAnotherCategory) {
     EXPECT_EQ(pasted->Attributes(), 3);
     EXPECT_EQ(pasted->ModificationTime(), kNow);
     EXPECT_EQ(pasted->RecordId(), 0u);
-    EXPECT_EQ(pasted->SyncByte(), CCard::kChangedBit);
+    EXPECT_EQ(pasted->SyncByte(), Card::kChangedBit);
     EXPECT_EQ(cards.List(kWwwSites).Count(), 1);
     EXPECT_EQ(clip.Paste(cards, "Software Keys", ui), nullptr);
 }
 
 TEST_F(CardsCommands, FieldTextsAndDataFileCheck) {
-    CCard* c = AddCard(
+    Card* c = AddCard(
         cards, CardFields{.code = 0, .name = "n", .user = "u", .password = "p", .note = "a\r\nb"});
     EXPECT_EQ(FieldText(c, CardField::Name), "n");
     EXPECT_EQ(FieldText(c, CardField::UserId), "u");

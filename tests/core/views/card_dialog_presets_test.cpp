@@ -59,13 +59,13 @@ TEST(CardsEditorPresets, WebPageKeepsTitleAndAddressAndLabelsWithoutColon) {
 }
 
 TEST(CardsEditorPresets, EditTakesTheCardAndItsOwnCategory) {
-    CCard card = MakeCard(CardFields{.code = 1,
-                                     .name = "Shop",
-                                     .address = "https://shop",
-                                     .user = "me",
-                                     .password = "pw",
-                                     .note = "l1\r\nl2",
-                                     .attributes = CCard::kAutomaticAccessBit});
+    Card card = MakeCard(CardFields{.code = 1,
+                                    .name = "Shop",
+                                    .address = "https://shop",
+                                    .user = "me",
+                                    .password = "pw",
+                                    .note = "l1\r\nl2",
+                                    .attributes = Card::kAutomaticAccessBit});
     CardEditorFields f = PresetForEdit(card);
     EXPECT_EQ(f.editMode, 1);
     EXPECT_EQ(f.categoryName, "WWW Forms");
@@ -79,7 +79,7 @@ TEST(CardsEditorPresets, EditTakesTheCardAndItsOwnCategory) {
     EXPECT_EQ(f.password, "pw");
     EXPECT_EQ(f.labels[0].back(), ':');
 
-    CCard credit = MakeCard(CardFields{.code = 8, .name = "Visa"});
+    Card credit = MakeCard(CardFields{.code = 8, .name = "Visa"});
     EXPECT_EQ(PresetForEdit(credit).attributesEnabled, 0);
     EXPECT_FALSE(AddressButtonShown(PresetForEdit(credit).categoryName));
 }

@@ -8,29 +8,29 @@
 #include "core/cards/card_collection.h"
 #include "core/platform/profile.h"
 #include "core/prefs/date_format.h"
-#include "core/prefs/frame_keys.h"
+#include "core/prefs/settings.h"
 #include "core/views/card_list_model.h"
 
 namespace tessaline {
 namespace {
 
-CCard* AddCard(CCardCollection& cards, int code, std::string name, std::string user = "",
-               std::string password = "", std::string note = "", std::uint32_t time = 0) {
-    CCard c;
+Card* AddCard(CardCollection& cards, int code, std::string name, std::string user = "",
+              std::string password = "", std::string note = "", std::uint32_t time = 0) {
+    Card c;
     c.SetName(std::move(name));
     c.SetUserId(std::move(user));
     c.SetPassword(std::move(password));
     c.SetNote(std::move(note));
     c.SetCategory(static_cast<std::uint8_t>(code));
     c.SetModificationTime(time);
-    CCard* card = cards.Adopt(std::move(c));
+    Card* card = cards.Adopt(std::move(c));
     cards.AddCardToCategory(code, card);
     return card;
 }
 
-std::vector<std::string> Names(const std::vector<CCard*>& rows) {
+std::vector<std::string> Names(const std::vector<Card*>& rows) {
     std::vector<std::string> out;
-    for (const CCard* c : rows)
+    for (const Card* c : rows)
         out.push_back(c->Name());
     return out;
 }
@@ -42,13 +42,13 @@ protected:
 };
 
 TEST(ListModel, CategoryListsByNameIgnoringCaseAndSetsListPositions) {
-    CCardCollection cards;
+    CardCollection cards;
     AddCard(cards, kWwwSites, "delta");
     AddCard(cards, kWwwSites, "Bravo");
     AddCard(cards, kWwwSites, "alpha");
     AddCard(cards, kWwwSites, "charlie");
     AddCard(cards, kFtpServers, "aardvark");
-    const std::vector<CCard*> rows = ListCategoryText(cards, "WWW Sites");
+    const std::vector<Card*> rows = ListCategoryText(cards, "WWW Sites");
     EXPECT_EQ(Names(rows), (std::vector<std::string>{"alpha", "Bravo", "charlie", "delta"}));
     // Positions are the places in the category's own list, not the row numbers.
     EXPECT_EQ(rows[0]->ListPosition(), 2);
@@ -57,11 +57,11 @@ TEST(ListModel, CategoryListsByNameIgnoringCaseAndSetsListPositions) {
 }
 
 TEST(ListModel, WhatEachTextListsAndCounts) {
-    CCardCollection cards;
+    CardCollection cards;
     AddCard(cards, kWwwSites, "w");
     AddCard(cards, kMiscellaneous, "m");
     AddCard(cards, kBankAccounts, "b");
-    CCard* deleted = AddCard(cards, kBankAccounts, "gone");
+    Card* deleted = AddCard(cards, kBankAccounts, "gone");
     cards.DeleteCard(deleted);
     cards.GatherAndSearch("m");
 
@@ -82,11 +82,11 @@ TEST(ListModel, WhatEachTextListsAndCounts) {
 }
 
 TEST(ListModel, SearchResultPositionsAreTheirPlacesInTheResult) {
-    CCardCollection cards;
+    CardCollection cards;
     AddCard(cards, kWwwSites, "zz match");
     AddCard(cards, kWwwSites, "aa match");
     cards.GatherAndSearch("match");
-    const std::vector<CCard*> rows = ListCategoryText(cards, "Search Results");
+    const std::vector<Card*> rows = ListCategoryText(cards, "Search Results");
     ASSERT_EQ(Names(rows), (std::vector<std::string>{"aa match", "zz match"}));
     EXPECT_EQ(rows[0]->ListPosition(), 1);
     EXPECT_EQ(rows[1]->ListPosition(), 0);
@@ -143,8 +143,8 @@ TEST(ListModel, NoteCells) {
 }
 
 TEST(ListModel, CellTextsFollowTheSettingsAtEveryCall) {
-    CCardCollection cards;
-    CCard* card = AddCard(cards, kCreditCards, "Visa", "me", "x", "short", 0);
+    CardCollection cards;
+    Card* card = AddCard(cards, kCreditCards, "Visa", "me", "x", "short", 0);
     card->SetAddress("https://example.org");
     MemoryProfile profile;
     EXPECT_EQ(CellText(*card, kColumnName, profile), "Visa");
@@ -185,7 +185,7 @@ TEST(ListModel, CompareNoCase) {
 }
 
 TEST_F(SortFlag, ColumnComparisons) {
-    CCard a, b;
+    Card a, b;
     a.SetUserId("alpha");
     b.SetUserId("BETA");
     a.SetModificationTime(10);
@@ -204,11 +204,11 @@ TEST_F(SortFlag, ColumnComparisons) {
 }
 
 TEST_F(SortFlag, FirstClickAscendsSecondDescendsWhicheverColumn) {
-    CCardCollection cards;
+    CardCollection cards;
     AddCard(cards, kWwwSites, "b", "u2", "", "", 300);
     AddCard(cards, kWwwSites, "a", "u3", "", "", 100);
     AddCard(cards, kWwwSites, "c", "u1", "", "", 200);
-    std::vector<CCard*> rows = ListCategoryText(cards, "WWW Sites");
+    std::vector<Card*> rows = ListCategoryText(cards, "WWW Sites");
     SortRowsByColumn(rows, kColumnUserId);
     EXPECT_EQ(Names(rows), (std::vector<std::string>{"c", "b", "a"}));
     EXPECT_FALSE(SortDescending());
@@ -220,11 +220,11 @@ TEST_F(SortFlag, FirstClickAscendsSecondDescendsWhicheverColumn) {
 }
 
 TEST_F(SortFlag, AddressAndCategoryClicksKeepTheOrderButFlipTheDirection) {
-    CCardCollection cards;
+    CardCollection cards;
     AddCard(cards, kWwwSites, "b")->SetAddress("a");
     AddCard(cards, kWwwSites, "a")->SetAddress("z");
     for (int column : {kColumnAddress, kColumnCategory}) {
-        std::vector<CCard*> rows = ListCategoryText(cards, "WWW Sites");
+        std::vector<Card*> rows = ListCategoryText(cards, "WWW Sites");
         const bool before = SortDescending();
         SortRowsByColumn(rows, column);
         EXPECT_EQ(Names(rows), (std::vector<std::string>{"a", "b"}));
@@ -233,10 +233,10 @@ TEST_F(SortFlag, AddressAndCategoryClicksKeepTheOrderButFlipTheDirection) {
 }
 
 TEST_F(SortFlag, TiesKeepTheirOrder) {
-    CCardCollection cards;
+    CardCollection cards;
     for (const char* n : {"a", "b", "c", "d"})
         AddCard(cards, kWwwSites, n, "same", "", "", 5);
-    std::vector<CCard*> rows = ListCategoryText(cards, "WWW Sites");
+    std::vector<Card*> rows = ListCategoryText(cards, "WWW Sites");
     SortRowsByColumn(rows, kColumnUserId);
     EXPECT_EQ(Names(rows), (std::vector<std::string>{"a", "b", "c", "d"}));
     SortRowsByColumn(rows, kColumnModified);

@@ -36,13 +36,13 @@ TEST(CardOptionalFields, EmptyCustomRowsAreDropped) {
 // Now first, then the earlier versions newest first; each says what it changed from the
 // version before it; passwords are masked.
 TEST(CardHistoryRows, NewestFirstWithWhatEachChanged) {
-    CCard first;
+    Card first;
     first.SetName("Bank");
     first.SetPassword("one");
-    CCard second = first;
+    Card second = first;
     second.SetPassword("two");
     second.SetTags({"money"});
-    CCard now = second;
+    Card now = second;
     now.SetName("Bank (old)");
     now.SetPassword("");
     now.SetHistory({first, second});

@@ -11,7 +11,7 @@ namespace {
 using testing::AddCard;
 
 TEST(CsvExport, KeePassXcLayoutEveryFieldQuotedInExportOrder) {
-    CCardCollection cards;
+    CardCollection cards;
     AddCard(cards, {.code = kBankAccounts, .name = "bank", .password = "acc \"1\", 2"});
     AddCard(cards, {.code = kWwwSites,
                     .name = "site",
@@ -19,7 +19,7 @@ TEST(CsvExport, KeePassXcLayoutEveryFieldQuotedInExportOrder) {
                     .user = "me",
                     .password = "pw",
                     .note = "one\r\ntwo"});
-    AddCard(cards, {.code = kMiscellaneous, .name = "gone", .sync = CCard::kDeletedBit});
+    AddCard(cards, {.code = kMiscellaneous, .name = "gone", .sync = Card::kDeletedBit});
     EXPECT_EQ(ExportCardsAsCsv(cards),
               "\"Group\",\"Title\",\"Username\",\"Password\",\"URL\",\"Notes\",\"TOTP\"\n"
               "\"Root/WWW Sites\",\"site\",\"me\",\"pw\",\"https://s.example\",\"one\ntwo\","
@@ -28,7 +28,7 @@ TEST(CsvExport, KeePassXcLayoutEveryFieldQuotedInExportOrder) {
 }
 
 TEST(CsvExport, TextsGoOutAsUtf8) {
-    CCardCollection cards;
+    CardCollection cards;
     // Windows-1252 bytes and UTF-8 bytes, as cards keep them.
     AddCard(cards, {.code = kWwwSites, .name = "caf\xE9", .password = "\x80"});
     AddCard(cards, {.code = kWwwSites, .name = "\xE5\xAF\x86"});
@@ -39,7 +39,7 @@ TEST(CsvExport, TextsGoOutAsUtf8) {
 
 // What goes out comes back in: every category, every text, the odd characters.
 TEST(CsvExport, ReadBackByTheImporterGivesTheSameCards) {
-    CCardCollection cards;
+    CardCollection cards;
     for (int code = 0; code < kCategoryCount; ++code) {
         AddCard(cards, {.code = code,
                         .name = "card " + std::to_string(code),
@@ -48,20 +48,20 @@ TEST(CsvExport, ReadBackByTheImporterGivesTheSameCards) {
                         .password = " p\xE4ss ",
                         .note = "line 1\r\nline 2, \"quoted\"\r\n\x80"});
     }
-    AddCard(cards, {.code = kMiscellaneous, .name = "deleted", .sync = CCard::kDeletedBit});
+    AddCard(cards, {.code = kMiscellaneous, .name = "deleted", .sync = Card::kDeletedBit});
 
     const CsvImport back = ImportCsv(ExportCardsAsCsv(cards), CsvSource::Auto, 1);
     ASSERT_FALSE(back.error) << back.error->line << ": " << back.error->what;
     EXPECT_EQ(back.source, CsvSource::KeePassXc);
     std::vector<std::string> before;
     for (int code : kExportOrder) {
-        for (const CCard* c : cards.List(code)) {
+        for (const Card* c : cards.List(code)) {
             before.push_back(std::to_string(c->Category()) + "|" + c->Name() + "|" + c->Address() +
                              "|" + c->UserId() + "|" + c->Password() + "|" + c->Note());
         }
     }
     std::vector<std::string> after;
-    for (const CCard& c : back.cards) {
+    for (const Card& c : back.cards) {
         after.push_back(std::to_string(c.Category()) + "|" + c.Name() + "|" + c.Address() + "|" +
                         c.UserId() + "|" + c.Password() + "|" + c.Note());
     }
@@ -70,7 +70,7 @@ TEST(CsvExport, ReadBackByTheImporterGivesTheSameCards) {
 
 // The one-time-password field goes out in the TOTP column and comes back into the field.
 TEST(CsvExport, OneTimePasswordFieldsRoundTrip) {
-    CCardCollection cards;
+    CardCollection cards;
     const std::string address =
         "otpauth://totp/Mail:ann?secret=JBSWY3DPEHPK3PXP&issuer=Mail&algorithm=SHA256&digits=8";
     AddCard(cards, {.code = kWwwSites, .name = "Mail", .user = "ann"})->SetOtpUri(address);
@@ -91,7 +91,7 @@ TEST(CsvExport, OneTimePasswordFieldsRoundTrip) {
     const CsvImport back = ImportCsv(csv, CsvSource::Auto, 1);
     ASSERT_FALSE(back.error) << back.error->line << ": " << back.error->what;
     std::vector<std::string> otp;
-    for (const CCard& c : back.cards)
+    for (const Card& c : back.cards)
         otp.push_back(c.Name() + "=" + c.OtpUri());
     ASSERT_EQ(otp.size(), 4u);
     EXPECT_EQ(otp[0], "Mail=" + address);
@@ -113,8 +113,8 @@ TEST(CsvExport, KeePassXcTotpColumnComesBackOutUnchanged) {
         "\"\",\"\"\n";
     const CsvImport in = ImportCsv(text, CsvSource::Auto, 1);
     ASSERT_FALSE(in.error) << in.error->what;
-    CCardCollection cards;
-    for (const CCard& c : in.cards)
+    CardCollection cards;
+    for (const Card& c : in.cards)
         cards.AddCardToCategory(c.Category(), cards.Adopt(c));
     EXPECT_NE(
         ExportCardsAsCsv(cards).find(

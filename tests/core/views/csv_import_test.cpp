@@ -29,14 +29,14 @@ std::string Fixture(const std::string& name) {
 
 // A card as comparable text: category, name, address, user ID, password, note, and the
 // one-time-password field when there is one.
-std::string Describe(const CCard& c) {
+std::string Describe(const Card& c) {
     return std::to_string(c.Category()) + "|" + c.Name() + "|" + c.Address() + "|" + c.UserId() +
            "|" + c.Password() + "|" + c.Note() + (c.OtpUri().empty() ? "" : "|otp " + c.OtpUri());
 }
 
 std::vector<std::string> Describe(const CsvImport& imported) {
     std::vector<std::string> out;
-    for (const CCard& c : imported.cards)
+    for (const Card& c : imported.cards)
         out.push_back(Describe(c));
     return out;
 }
@@ -62,7 +62,7 @@ TEST(CsvImport, KeePassXcGroupsNameCategoriesAndTagsAndItsDatesAreKept) {
     // for the handheld.
     constexpr std::int64_t kCreated = 1704103200000;
     constexpr std::int64_t kModified = 1704189600000;
-    for (const CCard& c : got.cards) {
+    for (const Card& c : got.cards) {
         EXPECT_EQ(c.CreatedMs(), kCreated);
         EXPECT_EQ(c.ModifiedMs(), kModified);
         EXPECT_EQ(c.ModificationTime(), CardTimeOfUnixMs(kModified));
@@ -138,7 +138,7 @@ TEST(CsvImport, KeePassXcDatesAsWrittenWithOffsetsAndFractions) {
     ASSERT_EQ(got.cards.size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i);
-        const CCard& card = got.cards[i];
+        const Card& card = got.cards[i];
         EXPECT_EQ(card.CreatedMs(), cases[i].createdMs.value_or(0));
         EXPECT_EQ(card.ModifiedMs(), cases[i].modifiedMs.value_or(0));
         EXPECT_EQ(card.ModificationTime(),
@@ -208,8 +208,8 @@ TEST(CsvImport, CountsPerCategory) {
     EXPECT_EQ(CardCountText(1), "1 card");
     EXPECT_EQ(CardCountText(4), "4 cards");
 
-    CCardCollection collection;
-    std::vector<CCard> cards = got.cards;
+    CardCollection collection;
+    std::vector<Card> cards = got.cards;
     AddImportedCards(cards, collection);
     EXPECT_TRUE(cards.empty());
     EXPECT_EQ(collection.List(kWwwSites).Count(), 1);

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "core/cards/card_collection.h"
-#include "core/document/file_with_user.h"
+#include "core/document/interactive_file_io.h"
 #include "core/file/data_file.h"
 #include "core/views/export_command.h"
 #include "support/card_fixtures.h"
@@ -36,7 +36,7 @@ protected:
         return ss.str();
     }
     std::filesystem::path dir;
-    CCardCollection cards;
+    CardCollection cards;
     ScriptedAnswers ui;
 };
 
@@ -91,7 +91,7 @@ TEST_F(CardsExportCommand, ProposesTheDocumentsNameWithTxt) {
 // told why and chooses again. A name typed without extension gets ".txt".
 TEST_F(CardsExportCommand, NeverWritesOverADataFileOrAnOpenDocument) {
     AddCard(cards, CardFields{.code = kWwwSites, .name = "site", .password = "secret"});
-    CCardCollection empty;
+    CardCollection empty;
     auto dataFile = [&](const std::string& name, const std::string& password) {
         FileCipherState state;
         state.encryptOnSave = !password.empty();

@@ -88,7 +88,7 @@ TEST(CardsPrintLayout, WrapsAtSpacesKeepsLineBreaksAndNeverPartsACharacter) {
 // Each text beside the label the card editor shows for it in the card's category; the
 // card's number on a row of its own, under a label no category uses.
 TEST(CardsPrintLayout, ACardsRowsAndLabels) {
-    CCardCollection cards;
+    CardCollection cards;
     AddCard(cards, CardFields{.code = kCreditCards,
                               .name = "Visa",
                               .address = "12/29",
@@ -120,7 +120,7 @@ TEST(CardsPrintLayout, ACardsRowsAndLabels) {
 // Nothing goes past the right edge: long texts go on as more lines, whole, in order; the
 // note keeps its line breaks.
 TEST(CardsPrintLayout, LongTextsWrapWithinThePage) {
-    CCardCollection cards;
+    CardCollection cards;
     std::string password;
     for (int i = 0; i < 300; ++i)
         password.push_back(static_cast<char>('a' + i % 26));
@@ -169,7 +169,7 @@ TEST(CardsPrintLayout, LongTextsWrapWithinThePage) {
 // Only whole cards go on a page while they fit; the numbers run on across pages; a card
 // taller than a page goes on over the next, nothing left out; no row reaches the footer.
 TEST(CardsPrintLayout, PagesHoldWholeCardsAndNumbersRunOn) {
-    CCardCollection cards;
+    CardCollection cards;
     for (int i = 0; i < 7; ++i)
         AddCard(cards, CardFields{.code = kWwwSites, .name = "w" + std::to_string(i)});
     std::string tall;
@@ -211,7 +211,7 @@ TEST(CardsPrintLayout, HeaderAndFooterInsideTheDrawingArea) {
 }
 
 TEST(CardsPrintLayout, ShowAllInPrintOrderAndAtmOnlyWhenAsked) {
-    CCardCollection cards;
+    CardCollection cards;
     for (int i = 0; i < 5; ++i)
         AddCard(cards, CardFields{.code = kWwwSites, .name = "w" + std::to_string(i)});
     AddCard(cards, CardFields{.code = kAtmPinCards, .name = "atm"});
@@ -238,7 +238,7 @@ TEST(CardsPrintLayout, ShowAllInPrintOrderAndAtmOnlyWhenAsked) {
 }
 
 TEST(CardsPrintLayout, SearchResultsPrintTheResults) {
-    CCardCollection cards;
+    CardCollection cards;
     AddCard(cards, CardFields{.code = kWwwSites, .name = "alpha"});
     AddCard(cards, CardFields{.code = kEmailAccounts, .name = "alphabet"});
     AddCard(cards, CardFields{.code = kEmailAccounts, .name = "other"});

@@ -12,31 +12,31 @@ namespace tessaline {
 namespace {
 
 TEST(RecycleBinList, ListsCountsAndOrdersByDeletionTime) {
-    CCardCollection cards;
+    CardCollection cards;
     auto recycled = [&](const char* name, std::int64_t recycledMs, std::uint32_t modified) {
-        CCard card;
+        Card card;
         card.SetName(name);
         card.SetCategory(kBankAccounts);
         card.SetRecycledMs(recycledMs);
         card.SetModificationTime(modified);
-        CCard* c = cards.Adopt(std::move(card));
+        Card* c = cards.Adopt(std::move(card));
         cards.RecycleBin().AddCard(c);
         return c;
     };
-    CCard* early = recycled("b early", 1'000'000, 900);
-    CCard* late = recycled("a late", 2'000'000, 100);
-    CCard live;
+    Card* early = recycled("b early", 1'000'000, 900);
+    Card* late = recycled("a late", 2'000'000, 100);
+    Card live;
     live.SetName("live");
     cards.AddCardToCategory(kBankAccounts, cards.Adopt(live));
 
-    std::vector<CCard*> rows = ListCategoryText(cards, kRecycleBin);
-    EXPECT_EQ(rows, (std::vector<CCard*>{late, early}));  // by name at first
+    std::vector<Card*> rows = ListCategoryText(cards, kRecycleBin);
+    EXPECT_EQ(rows, (std::vector<Card*>{late, early}));  // by name at first
     EXPECT_EQ(CountOfCategoryText(cards, kRecycleBin), 2);
     EXPECT_TRUE(ShowsCategoryColumn(kRecycleBin));
     SortRows(rows, kColumnModified, false, true);
-    EXPECT_EQ(rows, (std::vector<CCard*>{early, late}));
+    EXPECT_EQ(rows, (std::vector<Card*>{early, late}));
     SortRows(rows, kColumnModified, true, true);
-    EXPECT_EQ(rows, (std::vector<CCard*>{late, early}));
+    EXPECT_EQ(rows, (std::vector<Card*>{late, early}));
 
     MemoryProfile profile;
     EXPECT_EQ(RecycledCellText(*late, kColumnModified, profile), LocalTimeText(2'000'000));

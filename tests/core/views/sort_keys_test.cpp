@@ -32,19 +32,19 @@ TEST(SortKeys, KeyedSortOrdersAsThePairwiseComparison) {
                                             "y",
                                             "\x9F"
                                             "Y"};
-    std::vector<std::unique_ptr<CCard>> owned;
-    std::vector<CCard*> rows;
+    std::vector<std::unique_ptr<Card>> owned;
+    std::vector<Card*> rows;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        owned.push_back(std::make_unique<CCard>());
+        owned.push_back(std::make_unique<Card>());
         owned.back()->SetName(names[i]);
         owned.back()->SetUserId(names[names.size() - 1 - i]);
         rows.push_back(owned.back().get());
     }
     for (int column : {kColumnName, kColumnUserId}) {
         for (int click = 0; click < 2; ++click) {
-            std::vector<CCard*> expected = rows;
+            std::vector<Card*> expected = rows;
             const bool descending = !SortDescending();
-            std::stable_sort(expected.begin(), expected.end(), [&](const CCard* a, const CCard* b) {
+            std::stable_sort(expected.begin(), expected.end(), [&](const Card* a, const Card* b) {
                 return CompareCardsForColumn(column, descending, *a, *b) < 0;
             });
             SortRowsByColumn(rows, column);

@@ -10,12 +10,12 @@ using testing::AddCard;
 using testing::CardFields;
 
 TEST(TextExport, EmptyDocumentGivesNothing) {
-    CCardCollection cards;
+    CardCollection cards;
     EXPECT_EQ(ExportCardsAsText(cards), "");
 }
 
 TEST(TextExport, LinesInExportOrderWithTheirSixFields) {
-    CCardCollection cards;
+    CardCollection cards;
     AddCard(cards, {.code = kOnlineBanking, .name = "online", .password = "pin"});
     AddCard(cards, {.code = kBankAccounts,
                     .name = "bank",
@@ -25,7 +25,7 @@ TEST(TextExport, LinesInExportOrderWithTheirSixFields) {
                     .note = "a\r\nb\nc\rd"});
     AddCard(cards, {.code = kLoginAccounts, .name = "login"});
     AddCard(cards, {.code = kEmailAccounts, .name = "mail"});
-    AddCard(cards, {.code = kMiscellaneous, .name = "deleted", .sync = CCard::kDeletedBit});
+    AddCard(cards, {.code = kMiscellaneous, .name = "deleted", .sync = Card::kDeletedBit});
     AddCard(cards, {.code = kWwwSites, .name = "plain"});
     EXPECT_EQ(ExportCardsAsText(cards),
               "0\tplain\t\t\t\t\r\n"
@@ -65,7 +65,7 @@ TEST(TextExport, TabsAndLineBreaksInsideColumnsBecomeSpaces) {
          false},
     };
     for (const Case& c : cases) {
-        CCardCollection cards;
+        CardCollection cards;
         AddCard(cards, c.card);
         std::vector<TextExportChange> changed;
         EXPECT_EQ(ExportCardsAsText(cards, &changed), c.line) << c.what;

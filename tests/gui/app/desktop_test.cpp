@@ -26,18 +26,18 @@
 #include "core/base/message_texts.h"
 #include "core/commands/command_ids.h"
 #include "core/platform/profile.h"
-#include "core/prefs/frame_keys.h"
+#include "core/prefs/settings.h"
 #include "core/views/list_colours.h"
-#include "gui/app/child_frame.h"
-#include "gui/app/frame_lock_commands.h"
+#include "gui/app/document_window.h"
+#include "gui/app/lock_command_group.h"
 #include "gui/app/lock_panel.h"
-#include "gui/app/main_frame.h"
+#include "gui/app/main_window.h"
 #include "gui/app/welcome_panel.h"
-#include "gui/document/tessaline_doc.h"
-#include "gui/prefs/general_settings_pref.h"
+#include "gui/document/card_document.h"
+#include "gui/prefs/general_preferences_page.h"
+#include "gui/views/card_list_view.h"
 #include "gui/views/card_table_model.h"
 #include "gui/views/category_bar.h"
-#include "gui/views/tessaline_view.h"
 #include "platform/screen_lock_watch.h"
 #include "platform/single_instance.h"
 #include "support/qt_data_files.h"
@@ -52,14 +52,14 @@ namespace {
 
 constexpr const char* kPassword = "correct horse";
 
-void AddCardTo(CTessalineNewDoc& doc, const std::string& name) {
+void AddCardTo(CardDocument& doc, const std::string& name) {
     testing::AddCard(doc.Cards(), {.code = kWwwSites, .name = name, .password = "p"});
     doc.SetModifiedFlag(true);
 }
 
-bool ShowsLockPanel(CChildFrame* child) {
+bool ShowsLockPanel(DocumentWindow* child) {
     auto* pages = qobject_cast<QStackedWidget*>(child->widget());
-    return pages && pages->currentWidget() == child->LockPanel();
+    return pages && pages->currentWidget() == child->LockScreen();
 }
 
 }  // namespace
@@ -85,13 +85,13 @@ private slots:
     void lockShowsThePanelAndUnlockReadsTheFileAgain() {
         ScriptedAnswers ui;
         MemoryProfile profile;
-        CMainFrame frame(ui, profile);
+        MainWindow frame(ui, profile);
         frame.show();
-        new CFrameLockCommands(frame, ui, profile);
+        new LockCommandGroup(frame, ui, profile);
         ui.passwords.push_back(kPassword);
-        CChildFrame* child = frame.OpenDocumentFile(secret_);
+        DocumentWindow* child = frame.OpenDocumentFile(secret_);
         QVERIFY(child);
-        CTessalineNewView* view = child->View();
+        CardListView* view = child->View();
         QCOMPARE(view->Model()->rowCount(), 2);
         frame.UpdateCommandState();
         QVERIFY(frame.Action(CommandId::FileLock)->isEnabled());
@@ -99,8 +99,8 @@ private slots:
         frame.OnCommand(CommandId::FileLock);
         QVERIFY(child->Document().IsLocked());
         QVERIFY(ShowsLockPanel(child));
-        QCOMPARE(child->LockPanel()->Heading(), QStringLiteral("cards.tse is locked"));
-        QVERIFY(child->LockPanel()->ChangesNote().isEmpty());  // all is in the file
+        QCOMPARE(child->LockScreen()->Heading(), QStringLiteral("cards.tse is locked"));
+        QVERIFY(child->LockScreen()->ChangesNote().isEmpty());  // all is in the file
         QCOMPARE(view->Model()->rowCount(), 0);
         QCOMPARE(child->Document().Cards().TotalStoredSize(), std::uint64_t{0});
         frame.UpdateCommandState();
@@ -109,13 +109,13 @@ private slots:
         QVERIFY(!frame.Action(CommandId::FileLock)->isEnabled());
         QVERIFY(frame.Action(CommandId::FileClose)->isEnabled());
         QVERIFY(frame.Action(CommandId::FileOpen)->isEnabled());
-        QVERIFY(!frame.CategoryBar()->isEnabled());
+        QVERIFY(!frame.Categories()->isEnabled());
 
         // A wrong password: the reader's message, still locked, the field emptied.
-        QLineEdit* field = child->LockPanel()->PasswordField();
-        QVERIFY(!child->LockPanel()->UnlockButton()->isEnabled());
+        QLineEdit* field = child->LockScreen()->PasswordField();
+        QVERIFY(!child->LockScreen()->UnlockButton()->isEnabled());
         QTest::keyClicks(field, QStringLiteral("wrong horse"));
-        QTest::mouseClick(child->LockPanel()->UnlockButton(), Qt::LeftButton);
+        QTest::mouseClick(child->LockScreen()->UnlockButton(), Qt::LeftButton);
         QCOMPARE(ui.Texts(), std::vector<std::string>{msg::kPasswordNotCorrect});
         QVERIFY(child->Document().IsLocked());
         QVERIFY(field->text().isEmpty());
@@ -127,7 +127,7 @@ private slots:
         QVERIFY(!ShowsLockPanel(child));
         QCOMPARE(view->Model()->rowCount(), 2);
         QStringList names;
-        for (const CCard* c : view->Model()->Rows())
+        for (const Card* c : view->Model()->Rows())
             names << QString::fromStdString(c->Name());
         QCOMPARE(names, (QStringList{"bank", "mail"}));
         QCOMPARE(child->Document().Model().CipherState().encryptionPassword,
@@ -141,11 +141,11 @@ private slots:
         MemoryProfile profile;
         profile.WriteInt(prefs::kGeneralSection, prefs::kSealedKeyOperations, 1);
         profile.WriteInt(prefs::kGeneralSection, prefs::kSealedKeyMemoryKiB, 8);
-        CMainFrame frame(ui, profile);
-        auto* lock = new CFrameLockCommands(frame, ui, profile);
-        CChildFrame* open = frame.OpenDocumentFile(plain_);
+        MainWindow frame(ui, profile);
+        auto* lock = new LockCommandGroup(frame, ui, profile);
+        DocumentWindow* open = frame.OpenDocumentFile(plain_);
         ui.passwords.push_back(kPassword);
-        CChildFrame* changed = frame.OpenDocumentFile(secret_);
+        DocumentWindow* changed = frame.OpenDocumentFile(secret_);
         QVERIFY(open && changed);
         AddCardTo(changed->Document(), "added");
         const QByteArray onDisk = testing::ReadAll(secret_);
@@ -158,8 +158,8 @@ private slots:
         QVERIFY(!frame.StatusMessage().contains(QStringLiteral("not locked")));
         QCOMPARE(changed->Document().Cards().LiveCardCount(), 0);
         QCOMPARE(testing::ReadAll(secret_), onDisk);
-        QTest::keyClicks(changed->LockPanel()->PasswordField(), QString::fromLatin1(kPassword));
-        QTest::keyClick(changed->LockPanel()->PasswordField(), Qt::Key_Return);
+        QTest::keyClicks(changed->LockScreen()->PasswordField(), QString::fromLatin1(kPassword));
+        QTest::keyClick(changed->LockScreen()->PasswordField(), Qt::Key_Return);
         QCOMPARE(changed->View()->Model()->rowCount(), 3);
         QVERIFY(changed->Document().IsModified());
     }
@@ -168,10 +168,10 @@ private slots:
         ScriptedAnswers ui;
         MemoryProfile profile;
         profile.WriteInt(prefs::kGeneralSection, prefs::kLockAfterMinutes, 5);
-        CMainFrame frame(ui, profile);
-        auto* lock = new CFrameLockCommands(frame, ui, profile);
+        MainWindow frame(ui, profile);
+        auto* lock = new LockCommandGroup(frame, ui, profile);
         ui.passwords.push_back(kPassword);
-        CChildFrame* child = frame.OpenDocumentFile(secret_);
+        DocumentWindow* child = frame.OpenDocumentFile(secret_);
         using std::chrono::minutes;
         const auto start = IdleLockClock::Clock::now();
         lock->IdleClock().Touch(start);
@@ -186,8 +186,8 @@ private slots:
         QVERIFY(child->Document().IsLocked());
 
         // 0 minutes: never.
-        QTest::keyClicks(child->LockPanel()->PasswordField(), QString::fromLatin1(kPassword));
-        QTest::keyClick(child->LockPanel()->PasswordField(), Qt::Key_Return);
+        QTest::keyClicks(child->LockScreen()->PasswordField(), QString::fromLatin1(kPassword));
+        QTest::keyClick(child->LockScreen()->PasswordField(), Qt::Key_Return);
         QVERIFY(!child->Document().IsLocked());
         profile.WriteInt(prefs::kGeneralSection, prefs::kLockAfterMinutes, 0);
         lock->ReloadMinutes();
@@ -208,29 +208,28 @@ private slots:
     void welcomePanelWhileNothingIsOpen() {
         ScriptedAnswers ui;
         MemoryProfile profile;
-        CMainFrame frame(ui, profile);
+        MainWindow frame(ui, profile);
         frame.show();
         auto* pages = qobject_cast<QStackedWidget*>(frame.centralWidget());
         QVERIFY(pages);
-        QCOMPARE(pages->currentWidget(), static_cast<QWidget*>(frame.WelcomePanel()));
-        QVERIFY(frame.WelcomePanel()->RecentButtons().isEmpty());
-        QVERIFY(frame.WelcomePanel()->ImportButton()->isHidden());
+        QCOMPARE(pages->currentWidget(), static_cast<QWidget*>(frame.Welcome()));
+        QVERIFY(frame.Welcome()->RecentButtons().isEmpty());
+        QVERIFY(frame.Welcome()->ImportButton()->isHidden());
 
         // Open... and the recent files go through the File commands.
         ui.Choose(plain_.toStdString());
-        QTest::mouseClick(frame.WelcomePanel()->OpenButton(), Qt::LeftButton);
+        QTest::mouseClick(frame.Welcome()->OpenButton(), Qt::LeftButton);
         QCOMPARE(frame.Children().size(), 1);
         QCOMPARE(pages->currentWidget(), static_cast<QWidget*>(frame.MdiArea()));
         frame.CloseAllDocuments();
-        QCOMPARE(pages->currentWidget(), static_cast<QWidget*>(frame.WelcomePanel()));
-        QCOMPARE(frame.WelcomePanel()->RecentButtons().size(), 1);
-        QCOMPARE(frame.WelcomePanel()->RecentButtons().front()->text(),
-                 QStringLiteral("plain.tsf"));
-        QTest::mouseClick(frame.WelcomePanel()->RecentButtons().front(), Qt::LeftButton);
+        QCOMPARE(pages->currentWidget(), static_cast<QWidget*>(frame.Welcome()));
+        QCOMPARE(frame.Welcome()->RecentButtons().size(), 1);
+        QCOMPARE(frame.Welcome()->RecentButtons().front()->text(), QStringLiteral("plain.tsf"));
+        QTest::mouseClick(frame.Welcome()->RecentButtons().front(), Qt::LeftButton);
         QCOMPARE(frame.ActiveDocument()->PathName(), plain_);
         frame.CloseAllDocuments();
 
-        QTest::mouseClick(frame.WelcomePanel()->NewButton(), Qt::LeftButton);
+        QTest::mouseClick(frame.Welcome()->NewButton(), Qt::LeftButton);
         QCOMPARE(frame.ActiveDocument()->Title(), QStringLiteral("Untitled"));
         frame.CloseAllDocuments();
 
@@ -247,12 +246,12 @@ private slots:
                     AddCardTo(*frame.ActiveDocument(), "imported");
             },
             [](const CommandContext& c) { return c.hasDocument; });
-        QVERIFY(!frame.WelcomePanel()->ImportButton()->isHidden());
-        QTest::mouseClick(frame.WelcomePanel()->ImportButton(), Qt::LeftButton);
+        QVERIFY(!frame.Welcome()->ImportButton()->isHidden());
+        QTest::mouseClick(frame.Welcome()->ImportButton(), Qt::LeftButton);
         QCOMPARE(imports, 1);
         QTRY_COMPARE(frame.Children().size(), 0);
         addCards = true;
-        QTest::mouseClick(frame.WelcomePanel()->ImportButton(), Qt::LeftButton);
+        QTest::mouseClick(frame.Welcome()->ImportButton(), Qt::LeftButton);
         QCOMPARE(imports, 2);
         QCOMPARE(frame.Children().size(), 1);
         QVERIFY(frame.ActiveDocument()->IsModified());
@@ -262,10 +261,10 @@ private slots:
     void titleNamesTheFileOnceAndShowsUnsavedChanges() {
         ScriptedAnswers ui;
         MemoryProfile profile;
-        CMainFrame frame(ui, profile);
+        MainWindow frame(ui, profile);
         frame.show();
         QCOMPARE(frame.windowTitle(), QStringLiteral("Tessaline"));
-        CChildFrame* child = frame.OpenDocumentFile(plain_);
+        DocumentWindow* child = frame.OpenDocumentFile(plain_);
         const QString wanted = QStringLiteral("plain.tsf[*] \u2014 Tessaline");
         // The maximised child window rewrites the title as it comes; the frame's returns.
         QTRY_COMPARE(frame.windowTitle(), wanted);
@@ -282,10 +281,10 @@ private slots:
         ScriptedAnswers ui;
         MemoryProfile profile;
         {
-            CMainFrame frame(ui, profile);
+            MainWindow frame(ui, profile);
             frame.show();
             frame.resize(812, 533);
-            CChildFrame* child = frame.OpenDocumentFile(plain_);
+            DocumentWindow* child = frame.OpenDocumentFile(plain_);
             child->View()->List()->header()->resizeSection(0, 222);
             frame.close();
         }
@@ -295,9 +294,9 @@ private slots:
         QVERIFY(widths);
         QCOMPARE((*widths)[0], 222);
 
-        CMainFrame again(ui, profile);
+        MainWindow again(ui, profile);
         QCOMPARE(again.size(), QSize(812, 533));
-        CChildFrame* child = again.OpenDocumentFile(plain_);
+        DocumentWindow* child = again.OpenDocumentFile(plain_);
         QCOMPARE(child->View()->List()->header()->sectionSize(0), 222);
         QCOMPARE(child->View()->List()->header()->sectionSize(1), 100);
     }
@@ -316,10 +315,10 @@ private slots:
         dark.setColor(QPalette::HighlightedText, Qt::black);
         ScriptedAnswers ui;
         MemoryProfile profile;
-        CMainFrame frame(ui, profile);
+        MainWindow frame(ui, profile);
         frame.show();
         ui.passwords.push_back(kPassword);
-        CChildFrame* child = frame.OpenDocumentFile(secret_);
+        DocumentWindow* child = frame.OpenDocumentFile(secret_);
         auto colourOf = [&] {
             const QColor c = child->View()->List()->palette().color(QPalette::Text);
             const QColor b = child->View()->List()->palette().color(QPalette::Base);
@@ -343,9 +342,11 @@ private slots:
     }
 
     void generalPageKeepsTheLockMinutesAndNamesTheBrowsers() {
-        CGeneralSettingsPref page;
-        QCOMPARE(page.NetscapeRadio()->text(), QStringLiteral("Command-line browser (Firefox)"));
-        QCOMPARE(page.ExplorerRadio()->text(), QStringLiteral("Automation browser (Chromium)"));
+        GeneralPreferencesPage page;
+        QCOMPARE(page.CommandLineBrowserRadio()->text(),
+                 QStringLiteral("Command-line browser (Firefox)"));
+        QCOMPARE(page.AutomationBrowserRadio()->text(),
+                 QStringLiteral("Automation browser (Chromium)"));
         MemoryProfile profile;
         Preferences prefs = LoadPreferences(profile);
         QCOMPARE(prefs.lockAfterMinutes, 10);
@@ -390,7 +391,7 @@ private slots:
         // The running program opens it, or brings forward the window that has it.
         ScriptedAnswers ui;
         MemoryProfile profile;
-        CMainFrame frame(ui, profile);
+        MainWindow frame(ui, profile);
         frame.ReceiveHandedOverFiles(handed.front().front().toStringList());
         QCOMPARE(frame.Children().size(), 1);
         frame.ReceiveHandedOverFiles({plain_});

@@ -16,10 +16,10 @@
 
 #include "core/cards/card.h"
 #include "core/commands/command_ids.h"
-#include "gui/app/frame_actions.h"
+#include "gui/app/window_actions.h"
+#include "gui/views/card_list_view.h"
 #include "gui/views/card_table_model.h"
 #include "gui/views/category_bar.h"
-#include "gui/views/tessaline_view.h"
 #include "support/wired_frame.h"
 
 using namespace tessaline;
@@ -32,7 +32,7 @@ void CollectCommands(const QList<QAction*>& actions, std::set<CommandId>& out) {
     for (const QAction* a : actions) {
         if (a->menu() != nullptr)
             CollectCommands(a->menu()->actions(), out);
-        else if (const CommandId id = CFrameActions::CommandOf(a); id != CommandId::None)
+        else if (const CommandId id = WindowActions::CommandOf(a); id != CommandId::None)
             out.insert(id);
     }
 }
@@ -62,8 +62,8 @@ private slots:
                                      {.code = kWwwSites, .name = "other"}}));
         WiredFrame w;
         QVERIFY(w.ShowAndOpen(file));
-        w->CategoryBar()->OnCategorySelected(QStringLiteral("WWW Sites"));
-        CCard* selected = w->ActiveView()->Model()->Rows().front();
+        w->Categories()->OnCategorySelected(QStringLiteral("WWW Sites"));
+        Card* selected = w->ActiveView()->Model()->Rows().front();
         // Copy One-Time Code needs a card with a secret (set in memory: a plain file does
         // not keep it).
         selected->SetOtpUri("JBSWY3DPEHPK3PXP");
@@ -94,7 +94,7 @@ private slots:
                 modal->close();
         });
         closer.start(20);
-        QSignalSpy notHandled(w.frame.get(), &CMainFrame::CommandNotHandled);
+        QSignalSpy notHandled(w.frame.get(), &MainWindow::CommandNotHandled);
         for (CommandId id : commands) {
             // Closing the file or the program would end the run.
             if (id == CommandId::AppExit || id == CommandId::FileClose)

@@ -10,8 +10,8 @@
 
 #include "core/app/about_text.h"
 #include "gui/app/about_dialog.h"
+#include "gui/app/link_label.h"
 #include "gui/app/splash_window.h"
-#include "gui/app/static_link.h"
 
 using namespace tessaline;
 
@@ -35,34 +35,34 @@ private slots:
 };
 
 void CardsSplashAboutTest::splashPictureAndTimer() {
-    const QPixmap picture = CSplashWindow::Picture();
+    const QPixmap picture = SplashWindow::Picture();
     QCOMPARE(picture.size(), QSize(346, 153));
-    CSplashWindow::EnableSplash(true);
+    SplashWindow::EnableSplash(true);
     QWidget main;
     main.resize(800, 600);
     main.show();
-    CSplashWindow::ShowSplash(&main);
-    QPointer<CSplashWindow> splash = CSplashWindow::Current();
+    SplashWindow::ShowSplash(&main);
+    QPointer<SplashWindow> splash = SplashWindow::Current();
     QVERIFY(splash != nullptr);
     QVERIFY(splash->isVisible());
     QCOMPARE(splash->size(), QSize(346, 153));
     // A second call while it shows makes no second splash.
-    CSplashWindow::ShowSplash(&main);
-    QCOMPARE(CSplashWindow::Current(), splash.data());
+    SplashWindow::ShowSplash(&main);
+    QCOMPARE(SplashWindow::Current(), splash.data());
     // Its timer takes it away.
     QTRY_VERIFY_WITH_TIMEOUT(splash.isNull(), 10000);
-    QVERIFY(CSplashWindow::Current() == nullptr);
+    QVERIFY(SplashWindow::Current() == nullptr);
 }
 
 void CardsSplashAboutTest::keyPressHidesTheSplashAndIsSwallowed() {
-    CSplashWindow::EnableSplash(true);
+    SplashWindow::EnableSplash(true);
     QLineEdit edit;
     edit.show();
     edit.setFocus();
-    CSplashWindow::ShowSplash(&edit);
-    QVERIFY(CSplashWindow::Current() != nullptr);
+    SplashWindow::ShowSplash(&edit);
+    QVERIFY(SplashWindow::Current() != nullptr);
     QTest::keyClick(&edit, Qt::Key_A);
-    QVERIFY(CSplashWindow::Current() == nullptr);
+    QVERIFY(SplashWindow::Current() == nullptr);
     QVERIFY(edit.text().isEmpty());  // the press only hid the splash
     QTest::keyClick(&edit, Qt::Key_B);
     QCOMPARE(edit.text(), QString("b"));
@@ -70,24 +70,24 @@ void CardsSplashAboutTest::keyPressHidesTheSplashAndIsSwallowed() {
     QPushButton button("x");
     button.show();
     QSignalSpy clicked(&button, &QPushButton::clicked);
-    CSplashWindow::ShowSplash(&button);
-    QVERIFY(CSplashWindow::Current() != nullptr);
+    SplashWindow::ShowSplash(&button);
+    QVERIFY(SplashWindow::Current() != nullptr);
     QTest::mouseClick(&button, Qt::LeftButton);
-    QVERIFY(CSplashWindow::Current() == nullptr);
+    QVERIFY(SplashWindow::Current() == nullptr);
     QCOMPARE(clicked.count(), 0);
 }
 
 void CardsSplashAboutTest::noSplashSwitch() {
-    CSplashWindow::EnableSplash(false);
-    CSplashWindow::ShowSplash(nullptr);
-    QVERIFY(CSplashWindow::Current() == nullptr);
-    CSplashWindow::ShowSplash(nullptr);
-    QVERIFY(CSplashWindow::Current() == nullptr);
-    CSplashWindow::EnableSplash(true);
+    SplashWindow::EnableSplash(false);
+    SplashWindow::ShowSplash(nullptr);
+    QVERIFY(SplashWindow::Current() == nullptr);
+    SplashWindow::ShowSplash(nullptr);
+    QVERIFY(SplashWindow::Current() == nullptr);
+    SplashWindow::EnableSplash(true);
 }
 
 void CardsSplashAboutTest::aboutShowsTheVersionText() {
-    CAboutDialog about;
+    AboutDialog about;
     QCOMPARE(about.windowTitle(), QString("About Tessaline"));
     const QStringList lines = about.VersionLabel()->text().split('\n', Qt::SkipEmptyParts);
     QStringList names;
@@ -104,25 +104,25 @@ void CardsSplashAboutTest::linkOpensItsTargetAndTurnsVisited() {
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler("https", &catcher, "Open");
     QDesktopServices::setUrlHandler("mailto", &catcher, "Open");
-    CStaticLink link("https://example.org/home");
+    LinkLabel link("https://example.org/home");
     link.setText("home page");
     link.show();
     QVERIFY(link.font().underline());
     QCOMPARE(link.cursor().shape(), Qt::PointingHandCursor);
-    QCOMPARE(link.CurrentColor(), CStaticLink::kUnvisited);
+    QCOMPARE(link.CurrentColor(), LinkLabel::kUnvisited);
     QTest::mouseClick(&link, Qt::LeftButton);
     QCOMPARE(catcher.urls, QList<QUrl>{QUrl("https://example.org/home")});
-    QCOMPARE(link.CurrentColor(), CStaticLink::kVisited);
-    QCOMPARE(link.palette().color(QPalette::WindowText), CStaticLink::kVisited);
+    QCOMPARE(link.CurrentColor(), LinkLabel::kVisited);
+    QCOMPARE(link.palette().color(QPalette::WindowText), LinkLabel::kVisited);
 
     // Without a target the label's text is opened.
-    CStaticLink bare;
+    LinkLabel bare;
     bare.setText("https://example.org/x");
     QVERIFY(bare.Open());
     QCOMPARE(catcher.urls.last(), QUrl("https://example.org/x"));
-    CStaticLink empty;
+    LinkLabel empty;
     QVERIFY(!empty.Open());
-    QCOMPARE(empty.CurrentColor(), CStaticLink::kUnvisited);
+    QCOMPARE(empty.CurrentColor(), LinkLabel::kUnvisited);
     QDesktopServices::unsetUrlHandler("https");
     QDesktopServices::unsetUrlHandler("mailto");
 }

@@ -12,11 +12,11 @@
 #include "core/commands/command_ids.h"
 #include "core/platform/handheld_users.h"
 #include "core/platform/profile.h"
-#include "core/prefs/frame_keys.h"
-#include "gui/app/frame_startup.h"
-#include "gui/app/main_frame.h"
+#include "core/prefs/settings.h"
+#include "gui/app/main_window.h"
 #include "gui/app/splash_window.h"
-#include "gui/browser/dde_object.h"
+#include "gui/app/window_startup.h"
+#include "gui/browser/dde_name.h"
 #include "support/qt_data_files.h"
 #include "support/qt_scripted_answers.h"
 
@@ -68,7 +68,7 @@ class WiringStartupTest : public QObject {
 
 private slots:
     void cleanup() {
-        CSplashWindow::HideSplash();
+        SplashWindow::HideSplash();
         UninitializeDde();
     }
 
@@ -87,13 +87,13 @@ private slots:
         profile.WriteInt("Start Up Preferences", prefs::kLaunchNewsReader, 1);
         profile.WriteInt("Start Up Preferences", prefs::kLaunchFtp, 2);  // only 1 counts
         JPilotHandheldUsers users = NoHandheld();
-        CFrameStartup startup(ui, profile, users);
+        WindowStartup startup(ui, profile, users);
         startup.SetShowWindow(false);
-        startup.StartupHooks() = CFrameStartup::DesktopHooks(ui, profile);
+        startup.StartupHooks() = WindowStartup::DesktopHooks(ui, profile);
         QVERIFY(RunStartup(ParseCommandLine({"tessaline"}), startup, profile));
 
         QVERIFY(DdeInstanceId() != 0);
-        CMainFrame* frame = startup.Frame();
+        MainWindow* frame = startup.Frame();
         QVERIFY(frame != nullptr);
         // The start-up launches run as a browser call, which greys the browser's commands
         // until it ends.
@@ -106,7 +106,7 @@ private slots:
                  browser.toStdString());
         QCOMPARE(profile.GetInt("General Preferences", prefs::kBrowsersDetected, 0), 1);
         QTRY_VERIFY(QFileInfo::exists(news + QStringLiteral(".ran")));
-        QVERIFY(CSplashWindow::Current() != nullptr);
+        QVERIFY(SplashWindow::Current() != nullptr);
         QVERIFY(ui.Texts().empty());
         // The browser program found was only noted, not started.
         QVERIFY(!QFileInfo::exists(browser + QStringLiteral(".ran")));
@@ -122,18 +122,18 @@ private slots:
         MemoryProfile profile;
         JPilotHandheldUsers users = NoHandheld();
         {
-            CFrameStartup startup(ui, profile, users);
+            WindowStartup startup(ui, profile, users);
             startup.SetShowWindow(false);
-            startup.StartupHooks() = CFrameStartup::DesktopHooks(ui, profile);
+            startup.StartupHooks() = WindowStartup::DesktopHooks(ui, profile);
             QVERIFY(RunStartup(ParseCommandLine({"tessaline", "--no-splash"}), startup, profile));
-            QVERIFY(CSplashWindow::Current() == nullptr);
+            QVERIFY(SplashWindow::Current() == nullptr);
             QCOMPARE(ui.Texts(), std::vector<std::string>{kMsgNoWebBrowsers});
             QCOMPARE(profile.GetInt("General Preferences", prefs::kBrowsersDetected, 0), 1);
         }
         ui.ClearShown();
-        CFrameStartup again(ui, profile, users);
+        WindowStartup again(ui, profile, users);
         again.SetShowWindow(false);
-        again.StartupHooks() = CFrameStartup::DesktopHooks(ui, profile);
+        again.StartupHooks() = WindowStartup::DesktopHooks(ui, profile);
         QVERIFY(RunStartup(ParseCommandLine({"tessaline", "--no-splash"}), again, profile));
         QVERIFY(ui.Texts().empty());
     }

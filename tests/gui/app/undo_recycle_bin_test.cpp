@@ -18,14 +18,14 @@
 #include "core/cards/categories.h"
 #include "core/commands/command_ids.h"
 #include "core/views/card_list_model.h"
-#include "gui/app/child_frame.h"
-#include "gui/app/frame_card_commands.h"
+#include "gui/app/card_command_group.h"
+#include "gui/app/document_window.h"
+#include "gui/document/card_document.h"
 #include "gui/document/file_properties_dialog.h"
-#include "gui/document/tessaline_doc.h"
-#include "gui/views/card_dialog.h"
+#include "gui/views/card_editor_dialog.h"
+#include "gui/views/card_list_view.h"
 #include "gui/views/card_table_model.h"
 #include "gui/views/category_bar.h"
-#include "gui/views/tessaline_view.h"
 #include "support/view_cards.h"
 #include "support/wired_frame.h"
 
@@ -40,23 +40,23 @@ using tessaline::testing::CardNamed;
 namespace {
 
 // Every list of the document with its cards in order: the fifteen categories, then the bin.
-QString State(const CCardCollection& cards) {
+QString State(const CardCollection& cards) {
     QString out;
     for (int code = 0; code < kCategoryCount; ++code) {
-        for (const CCard* c : cards.List(code))
+        for (const Card* c : cards.List(code))
             out +=
                 QStringLiteral("%1:%2/%3 ")
                     .arg(code)
                     .arg(QString::fromStdString(c->Name()), QString::fromStdString(c->Password()));
     }
     out += QStringLiteral("| bin:");
-    for (const CCard* c : cards.RecycleBin())
+    for (const Card* c : cards.RecycleBin())
         out += QStringLiteral(" %1").arg(QString::fromStdString(c->Name()));
     return out;
 }
 
 void Show(WiredFrame& w, const char* category, const char* card = nullptr) {
-    w->CategoryBar()->OnCategorySelected(QString::fromLatin1(category));
+    w->Categories()->OnCategorySelected(QString::fromLatin1(category));
     if (card != nullptr)
         w->ActiveView()->SelectCard(CardNamed(*w->ActiveView(), card));
 }
@@ -69,7 +69,7 @@ void PressOnList(WiredFrame& w, Qt::KeyboardModifiers modifiers) {
 
 // The list shows what the document holds for the category it shows.
 void CheckListShowsDocument(WiredFrame& w) {
-    CTessalineNewView* view = w->ActiveView();
+    CardListView* view = w->ActiveView();
     const std::optional<int> count =
         CountOfCategoryText(w->ActiveDocument()->Cards(), view->ShownCategory().toStdString());
     QVERIFY(count.has_value());
@@ -113,7 +113,7 @@ private slots:
         const Case cases[] = {
             {"New Card", [](WiredFrame& w) { Show(w, "WWW Sites"); },
              [](WiredFrame& w) {
-                 ModalWatch seen = WhenModal<CCardDialog>([](CCardDialog& d) {
+                 ModalWatch seen = WhenModal<CardEditorDialog>([](CardEditorDialog& d) {
                      d.NameEdit()->setText(QStringLiteral("gamma"));
                      QTest::mouseClick(d.OkButton(), Qt::LeftButton);
                  });
@@ -123,7 +123,7 @@ private slots:
              "New Card \"gamma\""},
             {"Edit Card", [](WiredFrame& w) { Show(w, "WWW Sites", "alpha"); },
              [](WiredFrame& w) {
-                 ModalWatch seen = WhenModal<CCardDialog>([](CCardDialog& d) {
+                 ModalWatch seen = WhenModal<CardEditorDialog>([](CardEditorDialog& d) {
                      d.PasswordEdit()->setText(QStringLiteral("changed"));
                      QTest::mouseClick(d.OkButton(), Qt::LeftButton);
                  });
@@ -177,7 +177,7 @@ private slots:
         for (const Case& c : cases) {
             WiredFrame w;
             QVERIFY(w.ShowAndOpen(cardsFile_));
-            CTessalineNewDoc* doc = w->ActiveDocument();
+            CardDocument* doc = w->ActiveDocument();
             c.before(w);
             const QString before = State(doc->Cards());
             c.run(w);
@@ -236,7 +236,7 @@ private slots:
         w->OnCommand(CommandId::DeleteCard);
         const QString deleted = State(w->ActiveDocument()->Cards());
 
-        QLineEdit* search = w->CategoryBar()->SearchBox()->lineEdit();
+        QLineEdit* search = w->Categories()->SearchBox()->lineEdit();
         search->setFocus();
         // (An emptied box goes back to the category, so the text never goes empty here.)
         QTest::keyClicks(search, QStringLiteral("abc"));
@@ -262,7 +262,7 @@ private slots:
     void recycleBinListsRestoresAndDeletesForGood() {
         WiredFrame w;
         QVERIFY(w.ShowAndOpen(cardsFile_));
-        QComboBox* selector = w->CategoryBar()->Selector();
+        QComboBox* selector = w->Categories()->Selector();
         QCOMPARE(selector->itemText(15), QStringLiteral("Recycle Bin"));
         QCOMPARE(selector->itemText(16), QStringLiteral("Show All"));
 
@@ -273,7 +273,7 @@ private slots:
         QVERIFY(w.Enabled(CommandId::EmptyRecycleBin));
 
         Show(w, "Recycle Bin");
-        CTessalineNewView* view = w->ActiveView();
+        CardListView* view = w->ActiveView();
         QCOMPARE(w->ItemCountText(), QStringLiteral("Items: 1"));
         QTreeView* list = view->List();
         QStringList shownTitles;
@@ -296,7 +296,7 @@ private slots:
         QCOMPARE(w.ui.Texts().back(), std::string("You can not add cards to this category!"));
 
         // The right-click menu offers Restore Card and Delete Permanently.
-        auto* cardCommands = w->findChild<CFrameCardCommands*>();
+        auto* cardCommands = w->findChild<CardCommandGroup*>();
         QVERIFY(cardCommands);
         emit w->CardListContextMenu(view, list->mapToGlobal(QPoint(10, 10)));
         QMenu* menu = cardCommands->LastContextMenu();
@@ -310,7 +310,7 @@ private slots:
         menu->actions().constFirst()->trigger();
         menu->close();
         QCOMPARE(view->ItemCount(), 0);
-        const CCategoryList& sites = w->ActiveDocument()->Cards().List(kWwwSites);
+        const CategoryList& sites = w->ActiveDocument()->Cards().List(kWwwSites);
         QCOMPARE(sites.CardAt(sites.Count() - 1)->Name(), std::string("alpha"));
 
         // Delete in the bin asks; No keeps the card, Yes ends it.
@@ -361,22 +361,22 @@ private slots:
     void propertiesSetTheVersionsKeptPerCard() {
         WiredFrame w;
         QVERIFY(w.ShowAndOpen(cardsFile_));
-        CTessalineNewDoc* doc = w->ActiveDocument();
+        CardDocument* doc = w->ActiveDocument();
         QCOMPARE(doc->Cards().HistorySize(), 10);
         Show(w, "WWW Sites", "alpha");
         for (const char* password : {"p2", "p3", "p4"}) {
-            ModalWatch seen = WhenModal<CCardDialog>([password](CCardDialog& d) {
+            ModalWatch seen = WhenModal<CardEditorDialog>([password](CardEditorDialog& d) {
                 d.PasswordEdit()->setText(QString::fromLatin1(password));
                 QTest::mouseClick(d.OkButton(), Qt::LeftButton);
             });
             w->OnCommand(CommandId::EditCard);
             QVERIFY(seen);
         }
-        CCard* alpha = CardNamed(*w->ActiveView(), "alpha");
+        Card* alpha = CardNamed(*w->ActiveView(), "alpha");
         QCOMPARE(alpha->History().size(), std::size_t{3});
 
         auto setSize = [&](int versions) {
-            return WhenModal<CFilePropertiesDialog>([versions](CFilePropertiesDialog& d) {
+            return WhenModal<FilePropertiesDialog>([versions](FilePropertiesDialog& d) {
                 QCOMPARE(d.HistorySizeBox()->value(), 10);
                 d.HistorySizeBox()->setValue(versions);
                 d.accept();

@@ -11,9 +11,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "gui/browser/explorer_automation.h"
-#include "gui/prefs/path_settings_ref.h"
-#include "gui/prefs/pref_property_sheet.h"
+#include "gui/browser/automation_browser.h"
+#include "gui/prefs/path_preferences_page.h"
+#include "gui/prefs/preferences_dialog.h"
 #include "platform/qt_profile.h"
 #include "support/qt_scripted_answers.h"
 
@@ -55,7 +55,7 @@ private:
     QString ProgramStarted() {
         QtProfile profile(Ini());
         NoDde dde;
-        return CExplorerAutomation(profile, dir_->filePath("profile"), dde).BrowserProgram();
+        return AutomationBrowser(profile, dir_->filePath("profile"), dde).BrowserProgram();
     }
     std::unique_ptr<QTemporaryDir> dir_;
     QString onPath_;
@@ -74,11 +74,11 @@ void AutomationBrowserPathTest::foundPathIsStoredAndStarted() {
     {
         QtProfile profile(Ini());
         ScriptedAnswers ui;
-        CPrefPropertySheet sheet(profile, ui);
+        PreferencesDialog sheet(profile, ui);
         sheet.show();
-        CPathSettingsRef* page = sheet.PathPage();
-        QRadioButton* radio = page->Radio(CPathSettingsRef::kAutomationBrowser);
-        QLineEdit* edit = page->Edit(CPathSettingsRef::kAutomationBrowser);
+        PathPreferencesPage* page = sheet.PathPage();
+        QRadioButton* radio = page->Radio(PathPreferencesPage::kAutomationBrowser);
+        QLineEdit* edit = page->Edit(PathPreferencesPage::kAutomationBrowser);
         QCOMPARE(radio->text(), QString("Automation browser:"));
         QVERIFY(edit->text().isEmpty());
         QCOMPARE(edit->placeholderText(), QString("Empty: find Chromium"));
@@ -87,7 +87,7 @@ void AutomationBrowserPathTest::foundPathIsStoredAndStarted() {
         ui.fileAnswers.push_back(FileDialogAnswer{chosen.toStdString(), 0});
         QTest::mouseClick(page->FindPathButton(), Qt::LeftButton);
         QCOMPARE(edit->text(), chosen);
-        QVERIFY(page->Edit(CPathSettingsRef::kNavigator)->text().isEmpty());
+        QVERIFY(page->Edit(PathPreferencesPage::kNavigator)->text().isEmpty());
         QTest::mouseClick(sheet.OkButton(), Qt::LeftButton);
         QCOMPARE(sheet.result(), int(QDialog::Accepted));
         profile.Sync();
@@ -99,8 +99,8 @@ void AutomationBrowserPathTest::foundPathIsStoredAndStarted() {
     // A new sheet shows it.
     QtProfile profile(Ini());
     ScriptedAnswers ui;
-    CPrefPropertySheet sheet(profile, ui);
-    QCOMPARE(sheet.PathPage()->Edit(CPathSettingsRef::kAutomationBrowser)->text(), chosen);
+    PreferencesDialog sheet(profile, ui);
+    QCOMPARE(sheet.PathPage()->Edit(PathPreferencesPage::kAutomationBrowser)->text(), chosen);
 }
 
 void AutomationBrowserPathTest::emptyOrBlankMeansTheChromiumOnPath() {
@@ -109,9 +109,9 @@ void AutomationBrowserPathTest::emptyOrBlankMeansTheChromiumOnPath() {
             QtProfile profile(Ini());
             profile.WriteText("Internet Preferences", "Explorer File Path", "/old/browser");
             ScriptedAnswers ui;
-            CPrefPropertySheet sheet(profile, ui);
+            PreferencesDialog sheet(profile, ui);
             sheet.show();
-            QLineEdit* edit = sheet.PathPage()->Edit(CPathSettingsRef::kAutomationBrowser);
+            QLineEdit* edit = sheet.PathPage()->Edit(PathPreferencesPage::kAutomationBrowser);
             QCOMPARE(edit->text(), QString("/old/browser"));
             edit->clear();
             QTest::keyClicks(edit, typed);

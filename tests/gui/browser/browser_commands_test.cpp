@@ -14,15 +14,16 @@
 #include "core/browser/browser_commands.h"
 #include "core/cards/card.h"
 #include "core/commands/command_ids.h"
-#include "gui/app/frame_browser_commands.h"
+#include "core/prefs/settings.h"
+#include "gui/app/browser_command_group.h"
 #include "gui/browser/browser_call_runner.h"
 #include "gui/browser/browser_integration.h"
-#include "gui/browser/dde_object.h"
-#include "gui/document/tessaline_doc.h"
-#include "gui/views/card_dialog.h"
+#include "gui/browser/dde_name.h"
+#include "gui/document/card_document.h"
+#include "gui/views/card_editor_dialog.h"
+#include "gui/views/card_list_view.h"
 #include "gui/views/card_table_model.h"
 #include "gui/views/category_bar.h"
-#include "gui/views/tessaline_view.h"
 #include "support/wired_frame.h"
 
 using namespace tessaline;
@@ -52,7 +53,7 @@ bool Ran(const QDir& dir, const QString& name) {
 
 // Whether the window's browser call (they run on a thread of their own) has ended.
 bool BrowserCallEnded(WiredFrame& w) {
-    return !CFrameBrowserCommands::Of(*w)->Runner().Busy();
+    return !BrowserCommandGroup::Of(*w)->Runner().Busy();
 }
 
 }  // namespace
@@ -137,9 +138,9 @@ private slots:
     void getWebPageWithNoBrowserOffersAnEmptyCard() {
         WiredFrame w;
         QVERIFY(w.ShowAndOpen(cardsFile_));
-        w->CategoryBar()->OnCategorySelected(QStringLiteral("WWW Sites"));
+        w->Categories()->OnCategorySelected(QStringLiteral("WWW Sites"));
         ModalWatch seen;
-        seen = WhenModal<CCardDialog>([](CCardDialog& d) {
+        seen = WhenModal<CardEditorDialog>([](CardEditorDialog& d) {
             QCOMPARE(d.windowTitle(), QStringLiteral("New Card"));
             QCOMPARE(d.NameEdit()->text(), QString());
             QCOMPARE(d.AddressEdit()->text(), QString());
@@ -151,8 +152,8 @@ private slots:
         QCOMPARE(w->ActiveView()->ItemCount(), 2);
         QVERIFY(w->ActiveDocument()->IsModified());
 
-        w->CategoryBar()->OnCategorySelected(QStringLiteral("Show All"));
-        seen = WhenModal<CCardDialog>([](CCardDialog&) {}, std::chrono::milliseconds(50));
+        w->Categories()->OnCategorySelected(QStringLiteral("Show All"));
+        seen = WhenModal<CardEditorDialog>([](CardEditorDialog&) {}, std::chrono::milliseconds(50));
         w->Action(CommandId::ToolGetWebPage)->trigger();
         QTRY_VERIFY(BrowserCallEnded(w));
         QTest::qWait(100);
@@ -175,7 +176,7 @@ private slots:
         };
         for (const auto& [command, key, name] : launchers)
             w.profile.WriteText("Internet Preferences", key, MarkerScript(dir, name).toStdString());
-        CFrameBrowserCommands::Of(*w)->Integration().LoadApplicationPaths();
+        BrowserCommandGroup::Of(*w)->Integration().LoadApplicationPaths();
         for (const auto& [command, key, name] : launchers) {
             w->OnCommand(command);
             QTRY_VERIFY2(Ran(dir, name), qPrintable(name));
@@ -191,11 +192,11 @@ private slots:
         // The automation browser cannot be started: the user is told.
         w->OnCommand(CommandId::LaunchWww);
         QTRY_VERIFY(BrowserCallEnded(w));
-        QCOMPARE(w.ui.Texts().back(), std::string(kMsgCouldNotStartExplorer));
+        QCOMPARE(w.ui.Texts().back(), std::string(kMsgCouldNotStartAutomationBrowser));
         w.profile.WriteInt("Internet Preferences", prefs::kChooseWebBrowser, 0);
         w->Action(CommandId::ToolLaunchBrowser)->trigger();
         QTRY_VERIFY(BrowserCallEnded(w));
-        QCOMPARE(w.ui.Texts().back(), std::string(kMsgCouldNotStartNetscape));
+        QCOMPARE(w.ui.Texts().back(), std::string(kMsgCouldNotStartCommandLineBrowser));
     }
 };
 

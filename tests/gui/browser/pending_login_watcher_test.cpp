@@ -9,7 +9,7 @@
 #include "core/browser/login_fill_text.h"
 #include "core/cards/card.h"
 #include "core/platform/profile.h"
-#include "core/prefs/profile_keys.h"
+#include "core/prefs/settings.h"
 #include "gui/browser/pending_login_watcher.h"
 #include "support/card_fixtures.h"
 #include "support/qt_scripted_answers.h"
@@ -37,18 +37,18 @@ public:
     std::deque<LoginFillReport> reports;
     std::vector<LoginFillRequest> fills;
 
-    Navigation NavigateRunningExplorer(const std::string&, bool) override { return Opened(); }
+    Navigation NavigateAutomationBrowser(const std::string&, bool) override { return Opened(); }
     Navigation NavigateWithLogin(const std::string&, bool, const std::string&,
                                  const std::string&) override {
         return Opened();
     }
     Navigation NavigateAndWait(const std::string&, bool) override { return Opened(); }
-    bool StartExplorerAtHome() override { return true; }
-    bool GetRunningExplorerURL(std::string& address) override {
+    bool StartAutomationBrowserAtHome() override { return true; }
+    bool AutomationBrowserAddress(std::string& address) override {
         address = url;
         return true;
     }
-    bool GetRunningExplorerTitle(std::string& title) override {
+    bool AutomationBrowserTitle(std::string& title) override {
         title = "Bank";
         return true;
     }
@@ -91,7 +91,7 @@ private slots:
             });
 
         // A card without a login to wait for: nothing to watch.
-        const CCard plain = testing::MakeCard({.address = "https://bank.example/"});
+        const Card plain = testing::MakeCard({.address = "https://bank.example/"});
         commands.LoadWebPage(&plain);
         watcher.WatchIfPending();
         QVERIFY(!watcher.Watching());
@@ -99,11 +99,11 @@ private slots:
         LoginFillReport userPage{LoginFillStatus::Submitted, LoginOriginCheck::Match};
         userPage.userOnly = true;
         browser.reports = {userPage};
-        const CCard card = testing::MakeCard({.code = 4,
-                                              .address = "https://bank.example/",
-                                              .user = "joe",
-                                              .password = "pw",
-                                              .attributes = CCard::kAutomaticAccessBit});
+        const Card card = testing::MakeCard({.code = 4,
+                                             .address = "https://bank.example/",
+                                             .user = "joe",
+                                             .password = "pw",
+                                             .attributes = Card::kAutomaticAccessBit});
         QCOMPARE(commands.LoadWebPage(&card), std::string(kStatusUserIdSubmitted));
         watcher.WatchIfPending();
         QVERIFY(watcher.Watching());

@@ -25,12 +25,12 @@
 #include "core/base/message_texts.h"
 #include "core/file/sealed_file.h"
 #include "core/platform/profile.h"
-#include "core/prefs/frame_keys.h"
+#include "core/prefs/settings.h"
 #include "gui/app/qt_user_answers.h"
-#include "gui/document/decrypt_password_dialog.h"
+#include "gui/document/card_document.h"
 #include "gui/document/file_encryption_dialog.h"
+#include "gui/document/open_password_dialog.h"
 #include "gui/document/show_password_button.h"
-#include "gui/document/tessaline_doc.h"
 #include "support/card_fixtures.h"
 #include "support/qt_data_files.h"
 #include "support/qt_dialog_driver.h"
@@ -71,7 +71,7 @@ bool WriteFixture(const QString& path, FileCipherState state = {}) {
 
 // Types the password into the prompt that comes next and presses Enter.
 void TypeFilePassword(const QString& password) {
-    WhenModal<CDecryptPasswordDialog>([password](CDecryptPasswordDialog& d) {
+    WhenModal<OpenPasswordDialog>([password](OpenPasswordDialog& d) {
         d.PasswordEdit()->selectAll();
         QTest::keyClicks(d.PasswordEdit(), password);
         QTest::keyClick(d.PasswordEdit(), Qt::Key_Return);
@@ -115,7 +115,7 @@ private slots:
     void yesToEncryptingOpensTheDialogReadyForThePassword() {
         QVERIFY(WriteFixture(Path("plain.tsf")));
         QtUserAnswers ui;
-        CTessalineNewDoc doc(ui, profile_, nullptr);
+        CardDocument doc(ui, profile_, nullptr);
         QVERIFY(doc.OnOpenDocument(Path("plain.tsf")));
 
         QString question;
@@ -123,7 +123,7 @@ private slots:
         WhenModal<QFileDialog>([&](QFileDialog& chooser) {
             WhenModal<QMessageBox>([&](QMessageBox& box) {
                 question = box.text();
-                WhenModal<CFileEncryptionDialog>([&](CFileEncryptionDialog& d) {
+                WhenModal<FileEncryptionDialog>([&](FileEncryptionDialog& d) {
                     ticked = d.EncryptOnSave();
                     firstFocused = d.focusWidget() == d.FirstEdit();
                     editable = d.FirstEdit()->isEnabled() && d.SecondEdit()->isEnabled() &&
@@ -161,14 +161,14 @@ private slots:
         QVERIFY(IsEncryptedFile(Path("copy.tse")));
 
         TypeFilePassword(kPassword);
-        CTessalineNewDoc again(ui, profile_, nullptr);
+        CardDocument again(ui, profile_, nullptr);
         QVERIFY(again.OnOpenDocument(Path("copy.tse")));
         QCOMPARE(again.Cards().List(kWwwSites).Count(), 2);
     }
 
     // Unticked, the entries and the show button are disabled and take no typing.
     void fieldsThatTakeNoTypingLookDisabled() {
-        CFileEncryptionDialog dialog;
+        FileEncryptionDialog dialog;
         dialog.SetEncryptOnSave(false);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -206,7 +206,7 @@ private slots:
         QStringList seen;
         bool hint = !hasPassword;
         QString hintText;
-        WhenModal<CFileEncryptionDialog>([&](CFileEncryptionDialog& d) {
+        WhenModal<FileEncryptionDialog>([&](FileEncryptionDialog& d) {
             hint = d.KeepPasswordHint()->isVisible();
             hintText = d.KeepPasswordHint()->text();
             if (!accepted)
@@ -252,7 +252,7 @@ private slots:
         const QString tse = dir.filePath("cards.tse");
         const QString tsf = dir.filePath("cards.tsf");
         QtUserAnswers ui;
-        CTessalineNewDoc doc(ui, profile_, nullptr);
+        CardDocument doc(ui, profile_, nullptr);
         std::function<bool()> save = [&doc] { return doc.OnFileSave(); };
         bool blank = false;
         FileCipherState encrypted = testing::CipherFor(kPassword);
@@ -272,7 +272,7 @@ private slots:
             QVERIFY(WriteFixture(tse, encrypted));
             TypeFilePassword(kPassword);
             QVERIFY(doc.OnOpenDocument(tse));
-            WhenModal<CFileEncryptionDialog>([](CFileEncryptionDialog& d) {
+            WhenModal<FileEncryptionDialog>([](FileEncryptionDialog& d) {
                 ClickBox(d.EncryptBox());
                 d.accept();
             });
@@ -285,8 +285,8 @@ private slots:
                 WhenModal<QFileDialog>([&tse](QFileDialog& chooser) {
                     WhenModal<QMessageBox>(
                         [](QMessageBox& box) {
-                            WhenModal<CFileEncryptionDialog>(
-                                [](CFileEncryptionDialog& d) { d.reject(); });
+                            WhenModal<FileEncryptionDialog>(
+                                [](FileEncryptionDialog& d) { d.reject(); });
                             box.button(QMessageBox::Yes)->click();
                         },
                         std::chrono::seconds(10),
@@ -299,7 +299,7 @@ private slots:
             QVERIFY(WriteFixture(dir.filePath("source.tse"), encrypted));
             TypeFilePassword(kPassword);
             QVERIFY(doc.OnOpenDocument(dir.filePath("source.tse")));
-            WhenModal<CFileEncryptionDialog>([](CFileEncryptionDialog& d) {
+            WhenModal<FileEncryptionDialog>([](FileEncryptionDialog& d) {
                 ClickBox(d.EncryptBox());
                 d.accept();
             });
@@ -344,7 +344,7 @@ private slots:
                     buttons << b->text();
                 defaultText = box.defaultButton() ? box.defaultButton()->text() : QString();
                 if (button == 0) {
-                    WhenModal<CFileEncryptionDialog>([&](CFileEncryptionDialog& d) {
+                    WhenModal<FileEncryptionDialog>([&](FileEncryptionDialog& d) {
                         tickedOnEncrypt = d.EncryptOnSave();
                         QTest::keyClicks(d.FirstEdit(), "new password");
                         QTest::keyClicks(d.SecondEdit(), "new password");
@@ -405,13 +405,13 @@ private slots:
         state.sealed = true;
         QVERIFY(WriteFixture(Path("secret.tse"), state));
         QtUserAnswers ui;
-        CTessalineNewDoc doc(ui, profile_, nullptr);
+        CardDocument doc(ui, profile_, nullptr);
         TypeFilePassword(kPassword);
         QVERIFY(doc.OnOpenDocument(Path("secret.tse")));
 
         QString first = "?", second = "?", shown = "?";
         bool ticked = false, hint = false;
-        WhenModal<CFileEncryptionDialog>([&](CFileEncryptionDialog& d) {
+        WhenModal<FileEncryptionDialog>([&](FileEncryptionDialog& d) {
             ticked = d.EncryptOnSave();
             first = d.FirstEntry();
             second = d.SecondEntry();
@@ -435,7 +435,7 @@ private slots:
         doc.SetModifiedFlag();
         QVERIFY(doc.OnFileSave());
         TypeFilePassword(kPassword);
-        CTessalineNewDoc again(ui, profile_, nullptr);
+        CardDocument again(ui, profile_, nullptr);
         QVERIFY(again.OnOpenDocument(Path("secret.tse")));
         QCOMPARE(again.Cards().List(kWwwSites).Count(), 3);
     }
@@ -446,7 +446,7 @@ private slots:
         const QString path = Path("shared.tsf");
         QVERIFY(WriteFixture(path));
         QtUserAnswers ui;
-        CTessalineNewDoc doc(ui, profile_, nullptr);
+        CardDocument doc(ui, profile_, nullptr);
         QVERIFY(doc.OnOpenDocument(path));
         AddCard(doc.Cards(), {.code = kWwwSites, .name = "mine"});
         doc.SetModifiedFlag();
@@ -507,7 +507,7 @@ private slots:
         // The file is checked whole before any password is asked: a changed file is called
         // damaged, and no password prompt comes.
         QtUserAnswers ui;
-        CTessalineNewDoc doc(ui, profile_, nullptr);
+        CardDocument doc(ui, profile_, nullptr);
         QStringList seen;
         std::function<void(QMessageBox&)> answer = [&](QMessageBox& box) {
             seen << box.text();

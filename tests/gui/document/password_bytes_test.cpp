@@ -8,9 +8,9 @@
 
 #include "core/platform/profile.h"
 #include "gui/app/qt_user_answers.h"
-#include "gui/document/decrypt_password_dialog.h"
+#include "gui/document/card_document.h"
 #include "gui/document/file_encryption_dialog.h"
-#include "gui/document/tessaline_doc.h"
+#include "gui/document/open_password_dialog.h"
 #include "support/qt_dialog_driver.h"
 
 using namespace tessaline;
@@ -63,8 +63,8 @@ private slots:
 
         // The file made on the command line opens with the password typed in the dialog.
         QtUserAnswers ui;
-        CTessalineNewDoc doc(ui, profile_, nullptr);
-        WhenModal<CDecryptPasswordDialog>([first](CDecryptPasswordDialog& d) {
+        CardDocument doc(ui, profile_, nullptr);
+        WhenModal<OpenPasswordDialog>([first](OpenPasswordDialog& d) {
             Type(d.PasswordEdit(), first);
             QCOMPARE(d.Password(), first);
             d.accept();
@@ -74,7 +74,7 @@ private slots:
 
         // And back: enciphered under another password in the window, opened on the command
         // line.
-        WhenModal<CFileEncryptionDialog>([second](CFileEncryptionDialog& d) {
+        WhenModal<FileEncryptionDialog>([second](FileEncryptionDialog& d) {
             QVERIFY(d.EncryptOnSave());
             d.FirstEdit()->clear();
             d.SecondEdit()->clear();

@@ -19,8 +19,8 @@
 
 #include "gui/app/qt_user_answers.h"
 #include "gui/document/about_keys_dialog.h"
-#include "gui/document/decrypt_password_dialog.h"
 #include "gui/document/file_encryption_dialog.h"
+#include "gui/document/open_password_dialog.h"
 #include "gui/document/show_password_button.h"
 #include "platform/qt_profile.h"
 #include "support/qt_dialog_driver.h"
@@ -40,7 +40,7 @@ class DocviewDialogsTest : public QObject {
 
 private slots:
     void decryptionPasswordWordings() {
-        CDecryptPasswordDialog dialog;
+        OpenPasswordDialog dialog;
         dialog.SetCaption("Password for bank.tse");
         dialog.SetPassword("prefilled");
         QCOMPARE(dialog.windowTitle(), QString("Password for bank.tse"));
@@ -62,16 +62,16 @@ private slots:
     }
     void showPasswordMenus() {
         QFETCH(QString, typed);
-        CDecryptPasswordDialog dialog;
+        OpenPasswordDialog dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTest::keyClicks(dialog.PasswordEdit(), typed);
-        QSignalSpy shown(dialog.ShowButton(), &CShowPasswordButton::MenuShown);
+        QSignalSpy shown(dialog.ShowButton(), &ShowPasswordButton::MenuShown);
         QTest::mouseClick(dialog.ShowButton(), Qt::LeftButton);
         QCOMPARE(shown.count(), 1);
         QMenu* menu = dialog.ShowButton()->ShownMenu();
         QCOMPARE(ShownItem(menu), typed);
-        QCOMPARE(menu->actions().constFirst()->text(), CShowPasswordButton::MenuText(typed));
+        QCOMPARE(menu->actions().constFirst()->text(), ShowPasswordButton::MenuText(typed));
         // Just below the button's right edge, five pixels to the right.
         const QPoint corner = dialog.ShowButton()->mapToGlobal(
             QPoint(dialog.ShowButton()->width() + 5, dialog.ShowButton()->height()));
@@ -80,11 +80,11 @@ private slots:
         QCOMPARE(dialog.PasswordEdit()->echoMode(), QLineEdit::Password);
         QCOMPARE(dialog.Password(), typed);
         menu->close();
-        QCOMPARE(CShowPasswordButton::MenuText("x&y"), QString("x&&y"));
+        QCOMPARE(ShowPasswordButton::MenuText("x&y"), QString("x&&y"));
     }
 
     void fileEncryptionBoxShrinksAndClears() {
-        CFileEncryptionDialog dialog;
+        FileEncryptionDialog dialog;
         dialog.SetEncryptOnSave(true);
         dialog.SetEntries("old", "old");
         dialog.show();
@@ -118,26 +118,26 @@ private slots:
     }
 
     void fileEncryptionStartsShrunkWhenOff() {
-        CFileEncryptionDialog dialog;
+        FileEncryptionDialog dialog;
         dialog.SetEncryptOnSave(false);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(dialog.height(), dialog.FullHeight() - 100);
         QVERIFY(dialog.FirstEdit()->isReadOnly());
         // The "Important" note sits wholly in the hidden part.
-        auto* note = dialog.findChild<QLabel*>("static1050");
+        auto* note = dialog.findChild<QLabel*>("layoutNote");
         QVERIFY(note);
         QVERIFY(note->mapTo(&dialog, QPoint(0, 0)).y() >= dialog.height());
     }
 
     void aboutKeysFromTheFileEncryptionDialog() {
-        CFileEncryptionDialog dialog;
+        FileEncryptionDialog dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QStringList seen;
         QString title;
-        connect(&dialog, &CFileEncryptionDialog::AboutKeysOpened, this, [&](QDialog* about) {
-            WhenModal<CAboutKeysDialog>([&](CAboutKeysDialog& d) {
+        connect(&dialog, &FileEncryptionDialog::AboutKeysOpened, this, [&](QDialog* about) {
+            WhenModal<AboutKeysDialog>([&](AboutKeysDialog& d) {
                 title = d.windowTitle();
                 for (QLabel* l : d.findChildren<QLabel*>())
                     seen << l->text();
@@ -147,13 +147,13 @@ private slots:
         });
         QTest::mouseClick(dialog.AboutKeysButton(), Qt::LeftButton);
         QCOMPARE(title, QString("About Keys"));
-        QCOMPARE(seen.mid(0, 7), CAboutKeysDialog::InformationTexts().mid(0, 7));
+        QCOMPARE(seen.mid(0, 7), AboutKeysDialog::InformationTexts().mid(0, 7));
         QVERIFY(seen.contains("8 characters - 37 days"));
     }
 
     void realAnswersUseTheDialogs() {
         QtUserAnswers answers;
-        WhenModal<CDecryptPasswordDialog>([](CDecryptPasswordDialog& d) {
+        WhenModal<OpenPasswordDialog>([](OpenPasswordDialog& d) {
             QCOMPARE(d.windowTitle(), QString("Password for a.tse"));
             QCOMPARE(d.Password(), QString("pre"));
             d.PasswordEdit()->clear();
@@ -165,21 +165,21 @@ private slots:
         QVERIFY(typed.has_value());
         QCOMPARE(*typed, std::string("gr\xFCn"));  // Windows-1252 bytes when they fit
 
-        WhenModal<CDecryptPasswordDialog>([](CDecryptPasswordDialog& d) { d.reject(); });
+        WhenModal<OpenPasswordDialog>([](OpenPasswordDialog& d) { d.reject(); });
         QVERIFY(!answers.DecryptionPassword("t", "").has_value());
 
         // The handheld set-up's password: the same dialog in its own wording.
-        WhenModal<CDecryptPasswordDialog>([](CDecryptPasswordDialog& d) {
+        WhenModal<OpenPasswordDialog>([](OpenPasswordDialog& d) {
             QCOMPARE(d.windowTitle(), QString("Enter password"));
             QVERIFY(d.Password().isEmpty());
             d.PasswordEdit()->insert(QString::fromUtf8("p\xC3\xA4lm"));
             d.accept();
         });
         QCOMPARE(answers.HandheldPassword(), std::optional<std::string>("p\xE4lm"));
-        WhenModal<CDecryptPasswordDialog>([](CDecryptPasswordDialog& d) { d.reject(); });
+        WhenModal<OpenPasswordDialog>([](OpenPasswordDialog& d) { d.reject(); });
         QVERIFY(!answers.HandheldPassword().has_value());
 
-        WhenModal<CFileEncryptionDialog>([](CFileEncryptionDialog& d) {
+        WhenModal<FileEncryptionDialog>([](FileEncryptionDialog& d) {
             QVERIFY(!d.EncryptOnSave());
             ClickBox(d.EncryptBox());
             QTest::keyClicks(d.FirstEdit(), "one horse");

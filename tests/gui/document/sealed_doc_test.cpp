@@ -17,13 +17,13 @@
 
 #include "core/base/message_texts.h"
 #include "core/commands/command_ids.h"
-#include "core/document/file_with_user.h"
+#include "core/document/interactive_file_io.h"
 #include "core/platform/profile.h"
-#include "core/prefs/frame_keys.h"
-#include "gui/app/child_frame.h"
-#include "gui/app/main_frame.h"
+#include "core/prefs/settings.h"
+#include "gui/app/document_window.h"
+#include "gui/app/main_window.h"
 #include "gui/app/qt_user_answers.h"
-#include "gui/document/tessaline_doc.h"
+#include "gui/document/card_document.h"
 #include "support/qt_data_files.h"
 #include "support/qt_scripted_answers.h"
 
@@ -60,11 +60,11 @@ private slots:
         MemoryProfile profile;
         profile.WriteInt(prefs::kGeneralSection, prefs::kSealedKeyOperations, 1);
         profile.WriteInt(prefs::kGeneralSection, prefs::kSealedKeyMemoryKiB, 8);
-        CMainFrame frame(ui, profile);
+        MainWindow frame(ui, profile);
         QCOMPARE(frame.LayoutText(), QString());
 
         ui.passwords.push_back("hunter22");
-        CChildFrame* first = frame.OpenDocumentFile(sealed);
+        DocumentWindow* first = frame.OpenDocumentFile(sealed);
         QVERIFY(first);
         QCOMPARE(frame.LayoutText(), QStringLiteral("Sealed"));
         QCOMPARE(frame.statusBar()->currentMessage(), QString());
@@ -74,7 +74,7 @@ private slots:
         QCOMPARE(frame.LayoutText(), QStringLiteral("Encrypted (compatible)"));
         QCOMPARE(frame.statusBar()->currentMessage(), QString::fromLatin1(msg::kCompatibleNote));
 
-        CChildFrame* fresh = frame.NewDocument();
+        DocumentWindow* fresh = frame.NewDocument();
         QCOMPARE(frame.LayoutText(), QStringLiteral("Not encrypted"));
         // Set Password on the new document: sealed unless the user picks otherwise, and
         // the status bar follows at once.

@@ -14,9 +14,9 @@
 #include "core/health/password_strength.h"
 #include "gui/health/password_health_dialog.h"
 #include "gui/health/strength_meter.h"
-#include "gui/views/card_dialog.h"
+#include "gui/views/card_editor_dialog.h"
+#include "gui/views/card_list_view.h"
 #include "gui/views/category_bar.h"
-#include "gui/views/tessaline_view.h"
 #include "support/qt_dialog_driver.h"
 #include "support/wired_frame.h"
 
@@ -61,9 +61,9 @@ private slots:
     // when the editor opens.
     void editorMeterFollowsTheTyping() {
         ScriptedAnswers ui;
-        CCardDialog dialog(ui);
+        CardEditorDialog dialog(ui);
         dialog.show();
-        CStrengthMeter* meter = dialog.StrengthMeter();
+        StrengthMeter* meter = dialog.Meter();
         QVERIFY(meter && meter->isVisible());
         QCOMPARE(meter->Text()->text(), QString("0 bits, poor"));
         dialog.PasswordEdit()->setFocus();
@@ -102,16 +102,16 @@ private slots:
         QStringList before, after;
         QString edited, shownCategory;
         ModalWatch editor;
-        ModalWatch seen = WhenModal<CPasswordHealthDialog>([&](CPasswordHealthDialog& d) {
+        ModalWatch seen = WhenModal<PasswordHealthDialog>([&](PasswordHealthDialog& d) {
             QCOMPARE(d.windowTitle(), QString("Password Health"));
             QCOMPARE(d.Rows()->headerItem()->text(0), QString("Card"));
             QCOMPARE(d.Rows()->headerItem()->text(1), QString("Category"));
             QCOMPARE(d.Rows()->headerItem()->text(2), QString("Problem"));
             before = RowTexts(d.Rows());
             // The editor opens on the visa card; a new password of its own fixes the reuse.
-            editor = WhenModal<CCardDialog>([&](CCardDialog& e) {
+            editor = WhenModal<CardEditorDialog>([&](CardEditorDialog& e) {
                 edited = e.NameEdit()->text();
-                shownCategory = w->CategoryBar()->CurrentCategoryText();
+                shownCategory = w->Categories()->CurrentCategoryText();
                 e.PasswordEdit()->selectAll();
                 QTest::keyClicks(e.PasswordEdit(), "Zq8#Lm2!Vr9$Kp4&Wt6^");
                 QTest::mouseClick(e.OkButton(), Qt::LeftButton);
@@ -142,10 +142,10 @@ private slots:
         QVERIFY(w.ShowAndOpen(file));
         QString summaryAfter;
         ModalWatch editor;
-        ModalWatch seen = WhenModal<CPasswordHealthDialog>([&](CPasswordHealthDialog& d) {
+        ModalWatch seen = WhenModal<PasswordHealthDialog>([&](PasswordHealthDialog& d) {
             QCOMPARE(RowTexts(d.Rows()),
                      (QStringList{"one | WWW Sites | Weak password (9 bits, poor)"}));
-            editor = WhenModal<CCardDialog>([&](CCardDialog& e) {
+            editor = WhenModal<CardEditorDialog>([&](CardEditorDialog& e) {
                 e.PasswordEdit()->selectAll();
                 QTest::keyClicks(e.PasswordEdit(), kStrong);
                 QTest::mouseClick(e.OkButton(), Qt::LeftButton);

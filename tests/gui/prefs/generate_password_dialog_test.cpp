@@ -67,7 +67,7 @@ void CardsGeneratorTest::opensWithDefaultsAndUseRule() {
     QFETCH(bool, use);
     ScriptedAnswers ui;
     SecretClipboard clipboard;
-    CGeneratePasswordDialog dialog(ui, clipboard, 0);
+    GeneratePasswordDialog dialog(ui, clipboard, 0);
     QCOMPARE(dialog.windowTitle(), QString("Generate Password"));
     // Without a card list: "Use" on, no password until "New".
     QVERIFY(dialog.UseButton()->isEnabled());
@@ -88,7 +88,7 @@ void CardsGeneratorTest::opensWithDefaultsAndUseRule() {
 void CardsGeneratorTest::classesAndLength() {
     ScriptedAnswers ui;
     SecretClipboard clipboard;
-    CGeneratePasswordDialog dialog(ui, clipboard, 0);
+    GeneratePasswordDialog dialog(ui, clipboard, 0);
     dialog.show();
     // Only numbers, 15 long.
     QTest::mouseClick(dialog.UpperBox(), Qt::LeftButton);
@@ -122,7 +122,7 @@ void CardsGeneratorTest::classesAndLength() {
 void CardsGeneratorTest::spinWrapsAndTypedLengthIsLimited() {
     ScriptedAnswers ui;
     SecretClipboard clipboard;
-    CGeneratePasswordDialog dialog(ui, clipboard, 0);
+    GeneratePasswordDialog dialog(ui, clipboard, 0);
     dialog.show();
     dialog.LengthBox()->setValue(63);
     dialog.LengthBox()->stepBy(1);
@@ -146,7 +146,7 @@ void CardsGeneratorTest::spinWrapsAndTypedLengthIsLimited() {
 void CardsGeneratorTest::impossibleSettingsGreyNewAndUseWithAHint() {
     ScriptedAnswers ui;
     SecretClipboard clipboard;
-    CGeneratePasswordDialog dialog(ui, clipboard, 0);
+    GeneratePasswordDialog dialog(ui, clipboard, 0);
     dialog.show();
     dialog.SetActiveList(true, "WWW Sites");
     const QString before = dialog.Password();
@@ -198,7 +198,7 @@ void CardsGeneratorTest::impossibleSettingsGreyNewAndUseWithAHint() {
 void CardsGeneratorTest::toClipboardMarksTheSecret() {
     ScriptedAnswers ui;
     SecretClipboard clipboard;
-    CGeneratePasswordDialog dialog(ui, clipboard, 0);
+    GeneratePasswordDialog dialog(ui, clipboard, 0);
     dialog.show();
     QTest::mouseClick(dialog.NewButton(), Qt::LeftButton);
     QTest::mouseClick(dialog.ToClipboardButton(), Qt::LeftButton);
@@ -246,7 +246,7 @@ void CardsGeneratorTest::passphrasesAndTheStrengthOfTheSettings() {
 
     ScriptedAnswers ui;
     SecretClipboard clipboard;
-    CGeneratePasswordDialog dialog(ui, clipboard, 0);
+    GeneratePasswordDialog dialog(ui, clipboard, 0);
     dialog.show();
     dialog.SetActiveList(true, "WWW Sites");
     const auto shownStrength = [&] {
@@ -254,7 +254,7 @@ void CardsGeneratorTest::passphrasesAndTheStrengthOfTheSettings() {
             StrengthText(EstimateStrength(dialog.Password().toStdString())));
     };
     QCOMPARE(dialog.SettingsBitsLabel()->text(), QString("131 bits of randomness"));
-    QCOMPARE(dialog.StrengthMeter()->Text()->text(), shownStrength());
+    QCOMPARE(dialog.Meter()->Text()->text(), shownStrength());
     // The length's strength follows the typing at once.
     dialog.LengthBox()->setFocus();
     dialog.LengthBox()->selectAll();
@@ -263,7 +263,7 @@ void CardsGeneratorTest::passphrasesAndTheStrengthOfTheSettings() {
     QTest::mouseClick(dialog.OthersBox(), Qt::LeftButton);
     QCOMPARE(dialog.SettingsBitsLabel()->text(), QString("47 bits of randomness"));
     QCOMPARE(dialog.Password().size(), 8);
-    QCOMPARE(dialog.StrengthMeter()->Text()->text(), shownStrength());
+    QCOMPARE(dialog.Meter()->Text()->text(), shownStrength());
 
     // A passphrase: six words joined by "-", made as the choice is clicked.
     QVERIFY(!dialog.WordsBox()->isEnabled() && !dialog.SeparatorEdit()->isEnabled());
@@ -279,7 +279,7 @@ void CardsGeneratorTest::passphrasesAndTheStrengthOfTheSettings() {
     for (const QString& w : words)
         QVERIFY2(eff.contains(w), qPrintable(w));
     QCOMPARE(dialog.PasswordEdit()->text(), dialog.Password());
-    QCOMPARE(dialog.StrengthMeter()->Text()->text(), shownStrength());
+    QCOMPARE(dialog.Meter()->Text()->text(), shownStrength());
     QVERIFY(dialog.UseButton()->isEnabled() && dialog.NewButton()->isEnabled());
     QVERIFY(!dialog.HintLabel()->isVisible());
 
@@ -296,7 +296,7 @@ void CardsGeneratorTest::passphrasesAndTheStrengthOfTheSettings() {
     QCOMPARE(words.size(), 4);
     for (const QString& w : words)
         QVERIFY2(eff.contains(w), qPrintable(w));
-    QCOMPARE(dialog.StrengthMeter()->Text()->text(), shownStrength());
+    QCOMPARE(dialog.Meter()->Text()->text(), shownStrength());
 
     // Back to characters: the classes and length chosen before.
     QTest::mouseClick(dialog.CharactersChoice(), Qt::LeftButton);

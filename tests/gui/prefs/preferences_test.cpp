@@ -13,11 +13,11 @@
 
 #include "core/prefs/date_format.h"
 #include "core/prefs/preferences.h"
-#include "gui/prefs/at_start_up_pref.h"
-#include "gui/prefs/general_settings_pref.h"
-#include "gui/prefs/path_settings_ref.h"
-#include "gui/prefs/pref_property_sheet.h"
-#include "gui/prefs/print_xml_support_ref.h"
+#include "gui/prefs/at_start_up_page.h"
+#include "gui/prefs/general_preferences_page.h"
+#include "gui/prefs/path_preferences_page.h"
+#include "gui/prefs/preferences_dialog.h"
+#include "gui/prefs/print_preferences_page.h"
 #include "platform/qt_profile.h"
 #include "support/qt_scripted_answers.h"
 
@@ -51,15 +51,15 @@ void CardsPreferencesTest::init() {
 void CardsPreferencesTest::pagesAndDefaults() {
     QtProfile profile(Ini());
     ScriptedAnswers ui;
-    CPrefPropertySheet sheet(profile, ui);
+    PreferencesDialog sheet(profile, ui);
     QCOMPARE(sheet.windowTitle(), QString("Preferences"));
     QStringList tabs;
     for (int i = 0; i < sheet.Tabs()->count(); ++i)
         tabs << sheet.Tabs()->tabText(i);
     QCOMPARE(tabs, (QStringList{"General", "At Start Up", "Path Settings", "Print Preferences"}));
     QCOMPARE(sheet.Tabs()->currentIndex(), 0);
-    CGeneralSettingsPref* g = sheet.GeneralPage();
-    QVERIFY(g->ExplorerRadio()->isChecked());
+    GeneralPreferencesPage* g = sheet.GeneralPage();
+    QVERIFY(g->AutomationBrowserRadio()->isChecked());
     QVERIFY(!g->AutoSaveBox()->isChecked());
     QVERIFY(!g->MinutesEdit()->isEnabled());
     QVERIFY(!g->MinutesSpin()->isEnabled());
@@ -92,25 +92,25 @@ void CardsPreferencesTest::everyValueWrittenAndReadBack() {
     {
         QtProfile profile(Ini());
         ScriptedAnswers ui;
-        CPrefPropertySheet sheet(profile, ui);
+        PreferencesDialog sheet(profile, ui);
         sheet.show();
-        CGeneralSettingsPref* g = sheet.GeneralPage();
-        g->NetscapeRadio()->setChecked(true);
+        GeneralPreferencesPage* g = sheet.GeneralPage();
+        g->CommandLineBrowserRadio()->setChecked(true);
         g->AutoSaveBox()->click();
         g->MinutesEdit()->setText("25");
         g->ShowPasswordBox()->setChecked(true);
         g->DateList()->setCurrentRow(7);
-        CAtStartUpPref* s = sheet.StartUpPage();
+        AtStartUpPage* s = sheet.StartUpPage();
         s->EmailBox()->setChecked(true);
         s->TelnetBox()->setChecked(true);
         s->OpenRecentBox()->setChecked(true);
-        CPathSettingsRef* p = sheet.PathPage();
+        PathPreferencesPage* p = sheet.PathPage();
         const char* paths[] = {"/usr/bin/nav",     "/usr/bin/mail", "/usr/bin/ftp",
                                "/usr/bin/news",    "/usr/bin/pdf",  "/usr/bin/telnet",
                                "/usr/bin/chromium"};
-        static_assert(std::size(paths) == CPathSettingsRef::kProgramCount);
-        for (int i = 0; i < CPathSettingsRef::kProgramCount; ++i)
-            p->Edit(static_cast<CPathSettingsRef::Program>(i))->setText(paths[i]);
+        static_assert(std::size(paths) == PathPreferencesPage::kProgramCount);
+        for (int i = 0; i < PathPreferencesPage::kProgramCount; ++i)
+            p->Edit(static_cast<PathPreferencesPage::Program>(i))->setText(paths[i]);
         sheet.PrintPage()->NotesBox()->setChecked(true);
         sheet.PrintPage()->AtmBox()->setChecked(false);
         QTest::mouseClick(sheet.OkButton(), Qt::LeftButton);
@@ -144,14 +144,15 @@ void CardsPreferencesTest::everyValueWrittenAndReadBack() {
     // A new sheet shows what was stored.
     QtProfile again(Ini());
     ScriptedAnswers ui;
-    CPrefPropertySheet sheet(again, ui);
-    QVERIFY(sheet.GeneralPage()->NetscapeRadio()->isChecked());
+    PreferencesDialog sheet(again, ui);
+    QVERIFY(sheet.GeneralPage()->CommandLineBrowserRadio()->isChecked());
     QCOMPARE(sheet.GeneralPage()->MinutesEdit()->text(), QString("25"));
     QVERIFY(sheet.GeneralPage()->MinutesEdit()->isEnabled());
     QCOMPARE(sheet.GeneralPage()->DateList()->currentRow(), 7);
     QVERIFY(sheet.StartUpPage()->EmailBox()->isChecked());
     QVERIFY(!sheet.StartUpPage()->FtpBox()->isChecked());
-    QCOMPARE(sheet.PathPage()->Edit(CPathSettingsRef::kAcrobat)->text(), QString("/usr/bin/pdf"));
+    QCOMPARE(sheet.PathPage()->Edit(PathPreferencesPage::kAcrobat)->text(),
+             QString("/usr/bin/pdf"));
     QVERIFY(sheet.PrintPage()->NotesBox()->isChecked());
 }
 
@@ -160,7 +161,7 @@ void CardsPreferencesTest::cancelWritesNothingAndBothCloseWaysRefresh() {
     ScriptedAnswers ui;
     int refreshed = 0;
     QTimer::singleShot(0, [] {
-        auto* sheet = qobject_cast<CPrefPropertySheet*>(QApplication::activeModalWidget());
+        auto* sheet = qobject_cast<PreferencesDialog*>(QApplication::activeModalWidget());
         QVERIFY(sheet != nullptr);
         sheet->PrintPage()->AtmBox()->setChecked(true);
         sheet->reject();
@@ -171,7 +172,7 @@ void CardsPreferencesTest::cancelWritesNothingAndBothCloseWaysRefresh() {
     QVERIFY(QSettings(Ini(), QSettings::IniFormat).allKeys().isEmpty());
 
     QTimer::singleShot(0, [] {
-        auto* sheet = qobject_cast<CPrefPropertySheet*>(QApplication::activeModalWidget());
+        auto* sheet = qobject_cast<PreferencesDialog*>(QApplication::activeModalWidget());
         QVERIFY(sheet != nullptr);
         sheet->accept();
     });
@@ -190,7 +191,7 @@ void CardsPreferencesTest::oddStoredValues() {
     profile.WriteInt("Print Preferences", "Print Notes", 1);
     ScriptedAnswers ui;
     {
-        CPrefPropertySheet sheet(profile, ui);
+        PreferencesDialog sheet(profile, ui);
         QCOMPARE(sheet.GeneralPage()->MinutesEdit()->text(), QString("0"));
         QVERIFY(sheet.GeneralPage()->DateList()->selectedItems().isEmpty());
         // Clearing the e-mail switch leaves the print switch of the same name alone.
@@ -203,27 +204,27 @@ void CardsPreferencesTest::oddStoredValues() {
     QCOMPARE(profile.GetInt("Print Preferences", "Print Notes", 0), 1);
 
     profile.WriteText("Internet Preferences", "Automatic Save", "7min");
-    CPrefPropertySheet sheet(profile, ui);
+    PreferencesDialog sheet(profile, ui);
     QCOMPARE(sheet.GeneralPage()->MinutesEdit()->text(), QString("7"));
 }
 
 void CardsPreferencesTest::findPathGoesToTheCheckedProgram() {
     QtProfile profile(Ini());
     ScriptedAnswers ui;
-    CPrefPropertySheet sheet(profile, ui);
-    CPathSettingsRef* page = sheet.PathPage();
+    PreferencesDialog sheet(profile, ui);
+    PathPreferencesPage* page = sheet.PathPage();
     // None checked: nothing changes.
     ui.fileAnswers.push_back(FileDialogAnswer{"/opt/reader", 0});
     page->OnFindPath();
-    for (int i = 0; i < CPathSettingsRef::kProgramCount; ++i)
-        QVERIFY(page->Edit(static_cast<CPathSettingsRef::Program>(i))->text().isEmpty());
+    for (int i = 0; i < PathPreferencesPage::kProgramCount; ++i)
+        QVERIFY(page->Edit(static_cast<PathPreferencesPage::Program>(i))->text().isEmpty());
     QCOMPARE(QString::fromStdString(ui.fileRequests[0].title),
              QString("Find Internet Applications Paths"));
 
-    page->Radio(CPathSettingsRef::kAcrobat)->setChecked(true);
+    page->Radio(PathPreferencesPage::kAcrobat)->setChecked(true);
     ui.fileAnswers.push_back(FileDialogAnswer{"/opt/reader", 0});
     page->OnFindPath();
-    QCOMPARE(page->Edit(CPathSettingsRef::kAcrobat)->text(), QString("/opt/reader"));
+    QCOMPARE(page->Edit(PathPreferencesPage::kAcrobat)->text(), QString("/opt/reader"));
     sheet.accept();
     QCOMPARE(profile.GetText("Internet Preferences", "HelpProg File Path", ""),
              std::string("/opt/reader"));
@@ -231,7 +232,7 @@ void CardsPreferencesTest::findPathGoesToTheCheckedProgram() {
     // Cancel empties the chosen program's box.
     ui.fileAnswers.push_back(std::nullopt);
     page->OnFindPath();
-    QVERIFY(page->Edit(CPathSettingsRef::kAcrobat)->text().isEmpty());
+    QVERIFY(page->Edit(PathPreferencesPage::kAcrobat)->text().isEmpty());
 }
 
 // The arrows beside the minutes and the Up/Down keys in them step from what was typed.
@@ -240,10 +241,10 @@ void CardsPreferencesTest::minutesStepFromTheTypedValue() {
     profile.WriteInt("Internet Preferences", "Automatic Save Check", 1);
     profile.WriteText("Internet Preferences", "Automatic Save", "30");
     ScriptedAnswers ui;
-    CPrefPropertySheet sheet(profile, ui);
+    PreferencesDialog sheet(profile, ui);
     sheet.show();
     QVERIFY(QTest::qWaitForWindowActive(&sheet));
-    CGeneralSettingsPref* g = sheet.GeneralPage();
+    GeneralPreferencesPage* g = sheet.GeneralPage();
     QSpinBox* spin = g->MinutesSpin();
     QLineEdit* minutes = g->MinutesEdit();
     // Where the up arrow and the down arrow sit on the spin button.
@@ -279,7 +280,7 @@ void CardsPreferencesTest::clearClipboardSecondsOnTheGeneralPage() {
     QtProfile profile(Ini());
     ScriptedAnswers ui;
     {
-        CPrefPropertySheet sheet(profile, ui);
+        PreferencesDialog sheet(profile, ui);
         sheet.show();
         QSpinBox* box = sheet.GeneralPage()->ClearClipboardBox();
         QCOMPARE(box->value(), 10);  // the default, with nothing stored
@@ -294,7 +295,7 @@ void CardsPreferencesTest::clearClipboardSecondsOnTheGeneralPage() {
              0);
     QCOMPARE(ClearClipboardSeconds(profile), 0);
     profile.WriteInt("General Preferences", "Clear Clipboard Seconds", 45);
-    CPrefPropertySheet sheet(profile, ui);
+    PreferencesDialog sheet(profile, ui);
     QCOMPARE(sheet.GeneralPage()->ClearClipboardBox()->value(), 45);
 }
 
@@ -304,7 +305,7 @@ void CardsPreferencesTest::submitLoginFormsOnTheGeneralPage() {
     QtProfile profile(Ini());
     ScriptedAnswers ui;
     for (const bool on : {true, false}) {
-        CPrefPropertySheet sheet(profile, ui);
+        PreferencesDialog sheet(profile, ui);
         sheet.show();
         QCheckBox* box = sheet.GeneralPage()->SubmitLoginBox();
         QCOMPARE(box->text(), QStringLiteral("Submit login forms after filling"));
@@ -325,9 +326,9 @@ void CardsPreferencesTest::searchPasswordsAndSealedKeysOnTheGeneralPage() {
     QtProfile profile(Ini());
     ScriptedAnswers ui;
     {
-        CPrefPropertySheet sheet(profile, ui);
+        PreferencesDialog sheet(profile, ui);
         sheet.show();
-        CGeneralSettingsPref* page = sheet.GeneralPage();
+        GeneralPreferencesPage* page = sheet.GeneralPage();
         QCOMPARE(page->SearchPasswordsBox()->text(), QStringLiteral("Search passwords"));
         QVERIFY(!page->SearchPasswordsBox()->isChecked());
         QCOMPARE(page->SealedOperationsSpin()->value(), 3);
@@ -346,7 +347,7 @@ void CardsPreferencesTest::searchPasswordsAndSealedKeysOnTheGeneralPage() {
     QCOMPARE(stored.value("General Preferences/Sealed Key Memory KiB").toInt(), 65536);
     // Out of range in the file: the page shows what a new seal would use.
     profile.WriteInt("General Preferences", "Sealed Key Operations", 99);
-    CPrefPropertySheet sheet(profile, ui);
+    PreferencesDialog sheet(profile, ui);
     QCOMPARE(sheet.GeneralPage()->SealedOperationsSpin()->value(), 3);
     QVERIFY(sheet.GeneralPage()->SearchPasswordsBox()->isChecked());
 }

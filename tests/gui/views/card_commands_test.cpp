@@ -15,12 +15,12 @@
 #include "core/commands/command_ids.h"
 #include "core/commands/command_state.h"
 #include "core/platform/profile.h"
-#include "gui/document/tessaline_doc.h"
-#include "gui/views/card_dialog.h"
+#include "gui/document/card_document.h"
 #include "gui/views/card_edit_commands.h"
+#include "gui/views/card_editor_dialog.h"
+#include "gui/views/card_list_view.h"
 #include "gui/views/card_output_commands.h"
 #include "gui/views/generate_password_command.h"
-#include "gui/views/tessaline_view.h"
 #include "support/qt_dialog_driver.h"
 #include "support/qt_scripted_answers.h"
 
@@ -30,15 +30,15 @@ using tessaline::testing::WhenModal;
 
 namespace {
 
-CCard* Add(CTessalineNewDoc& doc, int code, const char* name, const char* password = "",
-           const char* note = "") {
-    CCard card;
+Card* Add(CardDocument& doc, int code, const char* name, const char* password = "",
+          const char* note = "") {
+    Card card;
     card.SetCategory(static_cast<std::uint8_t>(code));
     card.SetName(name);
     card.SetPassword(password);
     card.SetNote(note);
     card.SetModificationTime(1000);
-    CCard* c = doc.Cards().Adopt(std::move(card));
+    Card* c = doc.Cards().Adopt(std::move(card));
     doc.Cards().AddCardToCategory(code, c);
     return c;
 }
@@ -64,15 +64,15 @@ private slots:
 private:
     MemoryProfile profile_;
     ScriptedAnswers ui_;
-    std::unique_ptr<CTessalineNewDoc> doc_;
-    std::unique_ptr<CTessalineNewView> view_;
+    std::unique_ptr<CardDocument> doc_;
+    std::unique_ptr<CardListView> view_;
 };
 
 void CardsCommandsTest::init() {
     ui_.ClearShown();
-    doc_ = std::make_unique<CTessalineNewDoc>(ui_, profile_, nullptr);
+    doc_ = std::make_unique<CardDocument>(ui_, profile_, nullptr);
     doc_->OnNewDocument();
-    view_ = std::make_unique<CTessalineNewView>(*doc_, profile_);
+    view_ = std::make_unique<CardListView>(*doc_, profile_);
     view_->show();
 }
 
@@ -84,7 +84,7 @@ void CardsCommandsTest::cleanup() {
 
 void CardsCommandsTest::newCardWithTheRealEditor() {
     view_->ShowCategory("Login Accounts");
-    WhenModal<CCardDialog>([](CCardDialog& d) {
+    WhenModal<CardEditorDialog>([](CardEditorDialog& d) {
         QCOMPARE(d.windowTitle(), QString("New Card"));
         QCOMPARE(d.AddressEdit()->text(), QString("telnet://"));
         d.NameEdit()->setText("router");
@@ -92,7 +92,7 @@ void CardsCommandsTest::newCardWithTheRealEditor() {
         d.PasswordEdit()->setText("s3cret");
         QTest::mouseClick(d.OkButton(), Qt::LeftButton);
     });
-    CCard* card = OnNewCard(*doc_, *view_, ui_, profile_);
+    Card* card = OnNewCard(*doc_, *view_, ui_, profile_);
     QVERIFY(card != nullptr);
     QCOMPARE(doc_->Cards().List(kLoginAccounts).Count(), 1);
     QCOMPARE(QString::fromStdString(card->Name()), QString("router"));
@@ -104,7 +104,7 @@ void CardsCommandsTest::newCardWithTheRealEditor() {
 
     // Cancel adds nothing.
     doc_->SetModifiedFlag(false);
-    WhenModal<CCardDialog>([](CCardDialog& d) { d.close(); });
+    WhenModal<CardEditorDialog>([](CardEditorDialog& d) { d.close(); });
     QVERIFY(OnNewCard(*doc_, *view_, ui_, profile_) == nullptr);
     QCOMPARE(doc_->Cards().List(kLoginAccounts).Count(), 1);
     QVERIFY(!doc_->IsModified());
@@ -113,7 +113,7 @@ void CardsCommandsTest::newCardWithTheRealEditor() {
 void CardsCommandsTest::newCardAsksForTheCategoryWhereNoneIsShown() {
     view_->ShowCategory("Show All");
     // Cancel adds nothing.
-    WhenModal<CCardDialog>([](CCardDialog& d) {
+    WhenModal<CardEditorDialog>([](CardEditorDialog& d) {
         QVERIFY(!d.CategoryChoice()->isHidden());
         d.close();
     });
@@ -121,7 +121,7 @@ void CardsCommandsTest::newCardAsksForTheCategoryWhereNoneIsShown() {
     QVERIFY(!doc_->IsModified());
     QCOMPARE(doc_->Cards().LiveCardCount(), 0);
     // The category chosen in the editor takes the card.
-    WhenModal<CCardDialog>([](CCardDialog& d) {
+    WhenModal<CardEditorDialog>([](CardEditorDialog& d) {
         const int index = d.CategoryChoice()->findText("Credit Cards");
         d.CategoryChoice()->setCurrentIndex(index);
         emit d.CategoryChoice()->activated(index);
@@ -129,7 +129,7 @@ void CardsCommandsTest::newCardAsksForTheCategoryWhereNoneIsShown() {
         d.NameEdit()->setText("visa");
         QTest::mouseClick(d.OkButton(), Qt::LeftButton);
     });
-    CCard* card = OnNewCard(*doc_, *view_, ui_, profile_);
+    Card* card = OnNewCard(*doc_, *view_, ui_, profile_);
     QVERIFY(card != nullptr);
     QCOMPARE(int(card->Category()), int(kCreditCards));
     QCOMPARE(doc_->Cards().List(kCreditCards).Count(), 1);
@@ -139,10 +139,10 @@ void CardsCommandsTest::newCardAsksForTheCategoryWhereNoneIsShown() {
 }
 
 void CardsCommandsTest::editWithoutChangeMarksNothing() {
-    CCard* card = Add(*doc_, kWwwSites, "site", "pw", "two\r\nlines");
+    Card* card = Add(*doc_, kWwwSites, "site", "pw", "two\r\nlines");
     view_->ShowCategory("WWW Sites");
     view_->SelectCard(card);
-    WhenModal<CCardDialog>([](CCardDialog& d) {
+    WhenModal<CardEditorDialog>([](CardEditorDialog& d) {
         QCOMPARE(d.windowTitle(), QString("Edit Card"));
         QTest::mouseClick(d.OkButton(), Qt::LeftButton);
     });
@@ -151,7 +151,7 @@ void CardsCommandsTest::editWithoutChangeMarksNothing() {
     QCOMPARE(card->ModificationTime(), 1000u);
     QCOMPARE(QString::fromStdString(card->Note()), QString("two\r\nlines"));
 
-    WhenModal<CCardDialog>([](CCardDialog& d) {
+    WhenModal<CardEditorDialog>([](CardEditorDialog& d) {
         d.PasswordEdit()->setText("new");
         QTest::mouseClick(d.OkButton(), Qt::LeftButton);
     });
@@ -163,11 +163,11 @@ void CardsCommandsTest::editWithoutChangeMarksNothing() {
 }
 
 void CardsCommandsTest::editCancelKeepsEarlierModifiedState() {
-    CCard* card = Add(*doc_, kWwwSites, "site");
+    Card* card = Add(*doc_, kWwwSites, "site");
     view_->ShowCategory("WWW Sites");
     view_->SelectCard(card);
     doc_->SetModifiedFlag(true);
-    WhenModal<CCardDialog>([](CCardDialog& d) {
+    WhenModal<CardEditorDialog>([](CardEditorDialog& d) {
         d.NameEdit()->setText("changed");
         d.reject();
     });
@@ -177,7 +177,7 @@ void CardsCommandsTest::editCancelKeepsEarlierModifiedState() {
 }
 
 void CardsCommandsTest::deleteAsksAndRefusesShowAll() {
-    CCard* a = Add(*doc_, kBankAccounts, "a");
+    Card* a = Add(*doc_, kBankAccounts, "a");
     Add(*doc_, kBankAccounts, "b");
     view_->ShowCategory("Show All");
     view_->SelectCard(a);
@@ -199,7 +199,7 @@ void CardsCommandsTest::deleteAsksAndRefusesShowAll() {
 
 void CardsCommandsTest::changeCategorySelectsTheMovedCard() {
     Add(*doc_, kWwwSites, "first");
-    CCard* card = Add(*doc_, kWwwSites, "second");
+    Card* card = Add(*doc_, kWwwSites, "second");
     view_->ShowCategory("WWW Sites");
     view_->SelectCard(card);
     QVERIFY(!OnChangeCategory(*doc_, *view_, ui_, CommandId::MoveToWwwSites));
@@ -215,7 +215,7 @@ void CardsCommandsTest::changeCategorySelectsTheMovedCard() {
 }
 
 void CardsCommandsTest::copyFieldsToTheClipboard() {
-    CCard* card = Add(*doc_, kWwwSites, "name", "pa&ss", "multi\r\nline");
+    Card* card = Add(*doc_, kWwwSites, "name", "pa&ss", "multi\r\nline");
     card->SetUserId("user");
     view_->ShowCategory("WWW Sites");
     QVERIFY(!OnCopyField(*view_, profile_, CardField::Name));  // nothing selected
@@ -233,7 +233,7 @@ void CardsCommandsTest::copyFieldsToTheClipboard() {
 }
 
 void CardsCommandsTest::copyCardThenPasteElsewhere() {
-    CCard* card = Add(*doc_, kWwwSites, "Mail", "pw");
+    Card* card = Add(*doc_, kWwwSites, "Mail", "pw");
     view_->ShowCategory("WWW Sites");
     view_->SelectCard(card);
     bool pasteAvailable = false;
@@ -247,7 +247,7 @@ void CardsCommandsTest::copyCardThenPasteElsewhere() {
     QVERIFY(pasteAvailable);
 
     view_->ShowCategory("Software Keys");
-    CCard* pasted = OnPasteCard(*doc_, *view_, ui_, pasteAvailable);
+    Card* pasted = OnPasteCard(*doc_, *view_, ui_, pasteAvailable);
     QVERIFY(pasted != nullptr);
     QVERIFY(!pasteAvailable);
     QCOMPARE(QString::fromStdString(pasted->Name()), QString("Copy of Mail"));
@@ -260,7 +260,7 @@ void CardsCommandsTest::copyCardThenPasteElsewhere() {
 }
 
 void CardsCommandsTest::contextMenuAndOpenDataFile() {
-    CCard* card = Add(*doc_, kWwwSites, "other file");
+    Card* card = Add(*doc_, kWwwSites, "other file");
     card->SetAddress("/home/me/Other.TSE");
     // An empty list has no selection mark.
     view_->ShowCategory("Credit Cards");
@@ -306,7 +306,7 @@ void CardsCommandsTest::contextMenuAndOpenDataFile() {
 }
 
 void CardsCommandsTest::generatedPasswordIsUsed() {
-    CCard* card = Add(*doc_, kWwwSites, "x", "old");
+    Card* card = Add(*doc_, kWwwSites, "x", "old");
     view_->ShowCategory("WWW Sites");
     view_->SelectCard(card);
     QVERIFY(UseGeneratedPassword(*view_, profile_, "Fresh1"));

@@ -15,13 +15,13 @@
 #include "core/cards/categories.h"
 #include "core/commands/command_ids.h"
 #include "core/views/card_dialog_presets.h"
-#include "gui/document/tessaline_doc.h"
-#include "gui/views/card_dialog.h"
+#include "gui/document/card_document.h"
+#include "gui/views/card_editor_dialog.h"
 #include "gui/views/card_history_page.h"
+#include "gui/views/card_list_view.h"
 #include "gui/views/card_more_fields_page.h"
 #include "gui/views/card_table_model.h"
 #include "gui/views/category_bar.h"
-#include "gui/views/tessaline_view.h"
 #include "support/view_cards.h"
 #include "support/wired_frame.h"
 
@@ -36,8 +36,8 @@ using tessaline::testing::CardNamed;
 namespace {
 
 // Opens the editor on the selected card with Edit Card and lets edit work in it.
-bool EditWith(WiredFrame& w, const std::function<void(CCardDialog&)>& edit) {
-    ModalWatch seen = WhenModal<CCardDialog>(edit);
+bool EditWith(WiredFrame& w, const std::function<void(CardEditorDialog&)>& edit) {
+    ModalWatch seen = WhenModal<CardEditorDialog>(edit);
     w->OnCommand(CommandId::EditCard);
     return seen.Seen();
 }
@@ -63,16 +63,16 @@ private slots:
     void optionalFieldsRoundTrip() {
         WiredFrame w;
         QVERIFY(w.ShowAndOpen(cardsFile_));
-        w->CategoryBar()->OnCategorySelected(QStringLiteral("WWW Sites"));
-        CTessalineNewView* view = w->ActiveView();
-        CCard* alpha = CardNamed(*view, "alpha");
+        w->Categories()->OnCategorySelected(QStringLiteral("WWW Sites"));
+        CardListView* view = w->ActiveView();
+        Card* alpha = CardNamed(*view, "alpha");
         view->SelectCard(alpha);
         const QDateTime expiry(QDate(2030, 1, 2), QTime(3, 4));
 
-        QVERIFY(EditWith(w, [&](CCardDialog& d) {
+        QVERIFY(EditWith(w, [&](CardEditorDialog& d) {
             QCOMPARE(d.Pages()->tabText(1), QStringLiteral("More"));
             d.Pages()->setCurrentIndex(1);
-            CCardMoreFieldsPage* page = d.MorePage();
+            CardMoreFieldsPage* page = d.MorePage();
             QVERIFY(!page->ExpiresEdit()->isEnabled());
             testing::ClickBox(page->ExpiresBox());
             QVERIFY(page->ExpiresEdit()->isEnabled());
@@ -103,16 +103,16 @@ private slots:
         // The search finds the card by a tag and by an unprotected value, not by the PIN.
         for (const auto& [text, found] :
              std::vector<std::pair<QString, int>>{{"home", 1}, {"harbour", 1}, {"1234", 0}}) {
-            w->CategoryBar()->Search(text);
+            w->Categories()->Search(text);
             QCOMPARE(view->ItemCount(), found);
         }
-        w->CategoryBar()->OnCategorySelected(QStringLiteral("WWW Sites"));
+        w->Categories()->OnCategorySelected(QStringLiteral("WWW Sites"));
         view->SelectCard(alpha);
 
         // Shown again as stored; OK without a change records nothing.
         const std::size_t undoable = w->ActiveDocument()->Model().CardUndo().UndoCount();
-        QVERIFY(EditWith(w, [&](CCardDialog& d) {
-            CCardMoreFieldsPage* page = d.MorePage();
+        QVERIFY(EditWith(w, [&](CardEditorDialog& d) {
+            CardMoreFieldsPage* page = d.MorePage();
             QVERIFY(page->ExpiresBox()->isChecked());
             QCOMPARE(page->ExpiresEdit()->dateTime(), expiry);
             QCOMPARE(page->TagsEdit()->text(), QStringLiteral("work, bank, home"));
@@ -127,8 +127,8 @@ private slots:
         QCOMPARE(alpha->History().size(), std::size_t{1});
 
         // Unticking the expiry and removing a field take them off the card.
-        QVERIFY(EditWith(w, [&](CCardDialog& d) {
-            CCardMoreFieldsPage* page = d.MorePage();
+        QVERIFY(EditWith(w, [&](CardEditorDialog& d) {
+            CardMoreFieldsPage* page = d.MorePage();
             d.Pages()->setCurrentIndex(1);
             testing::ClickBox(page->ExpiresBox());
             page->CustomRemoveButton(0)->click();
@@ -146,19 +146,19 @@ private slots:
     void historyPageRestoresAnEarlierVersion() {
         WiredFrame w;
         QVERIFY(w.ShowAndOpen(cardsFile_));
-        w->CategoryBar()->OnCategorySelected(QStringLiteral("WWW Sites"));
-        CTessalineNewView* view = w->ActiveView();
-        CCard* beta = CardNamed(*view, "beta");
+        w->Categories()->OnCategorySelected(QStringLiteral("WWW Sites"));
+        CardListView* view = w->ActiveView();
+        Card* beta = CardNamed(*view, "beta");
         view->SelectCard(beta);
         for (const char* password : {"second", "third"}) {
-            QVERIFY(EditWith(w, [password](CCardDialog& d) {
+            QVERIFY(EditWith(w, [password](CardEditorDialog& d) {
                 d.PasswordEdit()->setText(QString::fromLatin1(password));
                 QTest::mouseClick(d.OkButton(), Qt::LeftButton);
             }));
         }
         QCOMPARE(beta->History().size(), std::size_t{2});
 
-        QVERIFY(EditWith(w, [&](CCardDialog& d) {
+        QVERIFY(EditWith(w, [&](CardEditorDialog& d) {
             QVERIFY(d.Pages()->isTabVisible(2));
             d.Pages()->setCurrentIndex(2);
             QTreeWidget* list = d.HistoryPage()->List();
@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(beta->Password(), std::string("b-pw"));
         QCOMPARE(beta->Note(), std::string());
         std::vector<std::string> kept;
-        for (const CCard& version : beta->History())
+        for (const Card& version : beta->History())
             kept.push_back(version.Password());
         QCOMPARE(kept, (std::vector<std::string>{"second", "third"}));
         w->UpdateCommandState();
@@ -194,7 +194,7 @@ private slots:
                  QStringLiteral("&Undo Restore Earlier Version \"beta\"\tCtrl+Z"));
 
         // A new card has no history page.
-        ModalWatch seen = WhenModal<CCardDialog>([](CCardDialog& d) {
+        ModalWatch seen = WhenModal<CardEditorDialog>([](CardEditorDialog& d) {
             QVERIFY(!d.Pages()->isTabVisible(2));
             d.reject();
         });

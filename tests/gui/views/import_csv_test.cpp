@@ -6,9 +6,9 @@
 #include <QTest>
 
 #include "core/commands/command_ids.h"
-#include "gui/document/tessaline_doc.h"
+#include "gui/document/card_document.h"
+#include "gui/views/card_list_view.h"
 #include "gui/views/category_bar.h"
-#include "gui/views/tessaline_view.h"
 #include "support/wired_frame.h"
 
 using namespace tessaline;
@@ -22,7 +22,7 @@ std::string Fixture(const char* name) {
     return std::string(TESSALINE_TEST_DATA) + "/csv/" + name;
 }
 
-int CardsIn(CTessalineNewDoc& doc) {
+int CardsIn(CardDocument& doc) {
     return doc.Cards().LiveCardCount();
 }
 
@@ -45,7 +45,7 @@ private slots:
         QCOMPARE(w.ui.fileRequests[0].filter,
                  std::string("CSV Export (*.csv)|*.csv|All Files (*)|*||"));
 
-        CTessalineNewDoc* doc = w->ActiveDocument();
+        CardDocument* doc = w->ActiveDocument();
         QVERIFY(doc);
         QCOMPARE(CardsIn(*doc), 4);
         QVERIFY(doc->IsModified());
@@ -66,7 +66,7 @@ private slots:
         const QByteArray before = ReadAll(path);
         WiredFrame w;
         QVERIFY(w->OpenDocumentFile(path));
-        CTessalineNewDoc* ours = w->ActiveDocument();
+        CardDocument* ours = w->ActiveDocument();
 
         // Cancel: nothing changes anywhere.
         w.ui.Choose(Fixture("firefox.csv"));
@@ -106,7 +106,7 @@ private slots:
         w.ui.buttonAnswers.push_back(0);  // "Add to mine.tsf"
         w->OnCommand(CommandId::FileImportCsv);
         QCOMPARE(w->Children().size(), 1);
-        CTessalineNewDoc* doc = w->ActiveDocument();
+        CardDocument* doc = w->ActiveDocument();
         QCOMPARE(CardsIn(*doc), 3);
         QVERIFY(doc->IsModified());
         QCOMPARE(w.ui.Texts().back(),

@@ -18,14 +18,14 @@
 #include "core/cards/card.h"
 #include "core/cards/one_time_code.h"
 #include "core/commands/command_ids.h"
-#include "gui/document/tessaline_doc.h"
+#include "gui/document/card_document.h"
 #include "gui/prefs/secret_clipboard.h"
-#include "gui/views/card_dialog.h"
+#include "gui/views/card_editor_dialog.h"
+#include "gui/views/card_list_view.h"
 #include "gui/views/card_table_model.h"
 #include "gui/views/one_time_code_panel.h"
 #include "gui/views/one_time_code_setup_dialog.h"
 #include "gui/views/qr_code.h"
-#include "gui/views/tessaline_view.h"
 #include "support/view_cards.h"
 #include "support/wired_frame.h"
 
@@ -70,7 +70,7 @@ private slots:
     void ctrlTCopiesTheCodeAsASecret() {
         WiredFrame w;
         QVERIFY(w.ShowAndOpen(cardsFile_));
-        CTessalineNewView* view = w->ActiveView();
+        CardListView* view = w->ActiveView();
         // The field lives in the second sealed layout's files; here it is set in memory.
         const std::string field = std::string("otpauth://totp/mail:ann?secret=") + kSecret;
         CardNamed(*view, "mail")->SetOtpUri(field);
@@ -109,7 +109,7 @@ private slots:
     void aFieldWithoutCodesSaysWhy() {
         WiredFrame w;
         QVERIFY(w.ShowAndOpen(cardsFile_));
-        CTessalineNewView* view = w->ActiveView();
+        CardListView* view = w->ActiveView();
         CardNamed(*view, "odd")->SetOtpUri("otpauth://hotp/odd?secret=JBSWY3DP&counter=3");
         view->SelectCard(CardNamed(*view, "odd"));
         QVERIFY(w.Enabled(CommandId::CopyOneTimeCode));
@@ -125,11 +125,11 @@ private slots:
     // The editor shows the code and the seconds left, and renews them every second.
     void editorShowsTheCodeAndTheSecondsLeft() {
         testing::ScriptedAnswers ui;
-        CCardDialog dialog(ui);
+        CardEditorDialog dialog(ui);
         CardEditorFields fields;
         fields.otpUri = kSecret;
         dialog.SetFields(fields);
-        COneTimeCodePanel* panel = dialog.OneTimeCode();
+        OneTimeCodePanel* panel = dialog.OneTimeCode();
         qint64 now = 59;
         panel->SetClock([&now] { return now; });
         QCOMPARE(panel->CodeLabel()->text(), QStringLiteral("287082"));
@@ -162,17 +162,17 @@ private slots:
     void setUpMakesTheAddressAndItsQrCode() {
         WiredFrame w;
         QVERIFY(w.ShowAndOpen(cardsFile_));
-        CTessalineNewView* view = w->ActiveView();
-        CCard* card = CardNamed(*view, "mail");
+        CardListView* view = w->ActiveView();
+        Card* card = CardNamed(*view, "mail");
         view->SelectCard(card);
         const std::string expected =
             "otpauth://totp/mail:ann?secret=JBSWY3DPEHPK3PXP&issuer=mail&algorithm=SHA1"
             "&digits=6&period=30";
         int qrWidth = 0;
         QImage qr;
-        const auto editor = WhenModal<CCardDialog>([&](CCardDialog& dialog) {
+        const auto editor = WhenModal<CardEditorDialog>([&](CardEditorDialog& dialog) {
             QCOMPARE(dialog.OneTimeCode()->CodeLabel()->text(), QStringLiteral("No one-time code"));
-            const auto setUp = WhenModal<COneTimeCodeSetupDialog>([&](COneTimeCodeSetupDialog& s) {
+            const auto setUp = WhenModal<OneTimeCodeSetupDialog>([&](OneTimeCodeSetupDialog& s) {
                 QCOMPARE(s.windowTitle(), QStringLiteral("Set up one-time code"));
                 QVERIFY(s.OkButton()->isEnabled());
                 // Something that gives no codes: said at once, and OK waits.
@@ -222,8 +222,8 @@ private slots:
         QCOMPARE(qr.pixelColor(1, 1), QColor(Qt::white));
 
         // Setting up again shows the card's address; emptied and OK takes it off.
-        const auto again = WhenModal<CCardDialog>([&](CCardDialog& dialog) {
-            const auto setUp = WhenModal<COneTimeCodeSetupDialog>([&](COneTimeCodeSetupDialog& s) {
+        const auto again = WhenModal<CardEditorDialog>([&](CardEditorDialog& dialog) {
+            const auto setUp = WhenModal<OneTimeCodeSetupDialog>([&](OneTimeCodeSetupDialog& s) {
                 QCOMPARE(s.SecretEdit()->text(), QString::fromStdString(expected));
                 QVERIFY(s.QrWidth() >= 21);
                 s.SecretEdit()->clear();
@@ -244,11 +244,11 @@ private slots:
     // Cancel in the set-up leaves the card's secret as it was.
     void cancelKeepsTheSecret() {
         testing::ScriptedAnswers ui;
-        CCardDialog dialog(ui);
+        CardEditorDialog dialog(ui);
         CardEditorFields fields;
         fields.otpUri = kSecret;
         dialog.SetFields(fields);
-        const auto setUp = WhenModal<COneTimeCodeSetupDialog>([](COneTimeCodeSetupDialog& s) {
+        const auto setUp = WhenModal<OneTimeCodeSetupDialog>([](OneTimeCodeSetupDialog& s) {
             s.SecretEdit()->setText(QStringLiteral("JBSWY3DP"));
             s.reject();
         });

@@ -60,7 +60,7 @@ const std::vector<CardFields> kSample = {
      .note = "pin note"},
 };
 
-void Fill(CCardCollection& cards) {
+void Fill(CardCollection& cards) {
     for (const CardFields& card : kSample)
         AddCard(cards, card);
 }
@@ -197,7 +197,7 @@ QString CardsPrintTest::Print(const PrintRequest& request, int* pages) {
 }
 
 void CardsPrintTest::pageWithNotes() {
-    CCardCollection cards;
+    CardCollection cards;
     Fill(cards);
     PrintRequest request{&cards, "Show All", "mine.tsf", PrintOptions{true, true}};
     int pages = 0;
@@ -225,7 +225,7 @@ void CardsPrintTest::pageWithNotes() {
 }
 
 void CardsPrintTest::pageWithoutNotesAndAtm() {
-    CCardCollection cards;
+    CardCollection cards;
     Fill(cards);
     PrintRequest request{&cards, "Show All", "mine.tsf", PrintOptions{false, false}};
     const QString text = Print(request);
@@ -309,7 +309,7 @@ void CardsPrintTest::commandLinePrintsWhatADamagedFileHoldsAndFails() {
 }
 
 void CardsPrintTest::nothingToPrint() {
-    CCardCollection cards;
+    CardCollection cards;
     PrintRequest request{&cards, "WWW Sites", "empty", PrintOptions{}};
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -318,7 +318,7 @@ void CardsPrintTest::nothingToPrint() {
 }
 
 void CardsPrintTest::previewHidesTheCategoryBar() {
-    CCardCollection cards;
+    CardCollection cards;
     Fill(cards);
     PrintRequest request{&cards, "WWW Sites", "mine.tsf", PrintOptions{}};
     QWidget window;
@@ -358,7 +358,7 @@ void CardsPrintTest::pdfFilesAreOwnerOnly() {
 
 // The preview draws on the screen: a PDF file named in the shared printer is not touched.
 void CardsPrintTest::previewLeavesThePdfFileAlone() {
-    CCardCollection cards;
+    CardCollection cards;
     Fill(cards);
     PrintRequest request{&cards, "WWW Sites", "mine.tsf", PrintOptions{}};
     const QString pdf = dir_.filePath("earlier.pdf");
@@ -385,7 +385,7 @@ void CardsPrintTest::longTextsWrapInsideTheMargins() {
     std::string note;
     for (int i = 0; i < 60; ++i)
         note += "word" + std::to_string(i) + " ";
-    CCardCollection cards;
+    CardCollection cards;
     AddCard(cards, CardFields{.code = kWwwSites,
                               .name = "Long values",
                               .address = "https://example.com/" + std::string(200, 'p'),
@@ -428,7 +428,7 @@ void CardsPrintTest::longTextsWrapInsideTheMargins() {
 // The note's line breaks are printed as in the preview: each line of the note on a line
 // of its own.
 void CardsPrintTest::noteLineBreaksArePrinted() {
-    CCardCollection cards;
+    CardCollection cards;
     AddCard(cards, CardFields{.code = kMiscellaneous,
                               .name = "Lines",
                               .note = "Line one\r\nLine two\nLine three\r\n\r\nLine 5"});
@@ -445,7 +445,7 @@ void CardsPrintTest::noteLineBreaksArePrinted() {
 
 // Each text beside the label the card editor shows for it; no label twice on a card.
 void CardsPrintTest::fieldsAreLabelledAsTheEditorDoes() {
-    CCardCollection cards;
+    CardCollection cards;
     AddCard(cards, CardFields{.code = kCreditCards,
                               .name = "Visa",
                               .address = "12/29",

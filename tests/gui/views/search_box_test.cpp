@@ -12,12 +12,12 @@
 
 #include "core/cards/card.h"
 #include "core/commands/command_ids.h"
-#include "core/prefs/frame_keys.h"
-#include "gui/app/child_frame.h"
-#include "gui/document/tessaline_doc.h"
+#include "core/prefs/settings.h"
+#include "gui/app/document_window.h"
+#include "gui/document/card_document.h"
+#include "gui/views/card_list_view.h"
 #include "gui/views/card_table_model.h"
 #include "gui/views/category_bar.h"
-#include "gui/views/tessaline_view.h"
 #include "support/wired_frame.h"
 
 using namespace tessaline;
@@ -28,9 +28,9 @@ namespace {
 
 constexpr const char* kPassword = "correct horse";
 
-QStringList RowNames(CTessalineNewView& view) {
+QStringList RowNames(CardListView& view) {
     QStringList out;
-    for (const CCard* card : view.Model()->Rows())
+    for (const Card* card : view.Model()->Rows())
         out << QString::fromStdString(card->Name());
     return out;
 }
@@ -54,7 +54,7 @@ class SearchBoxTest : public QObject {
 
     // Types text into the search box and presses Enter.
     static void TypeSearch(WiredFrame& w, const QString& text) {
-        QLineEdit* box = w->CategoryBar()->SearchBox()->lineEdit();
+        QLineEdit* box = w->Categories()->SearchBox()->lineEdit();
         box->setFocus();
         box->selectAll();
         QTest::keyClicks(box, text);
@@ -75,9 +75,9 @@ private slots:
     void escapeAndAnEmptiedBoxGoBackToTheCategory() {
         WiredFrame w;
         QVERIFY(w.ShowAndOpen(cards_));
-        CTessalineNewView* view = w->ActiveView();
-        Pick(w->CategoryBar()->Selector(), QStringLiteral("Bank Accounts"));
-        QLineEdit* box = w->CategoryBar()->SearchBox()->lineEdit();
+        CardListView* view = w->ActiveView();
+        Pick(w->Categories()->Selector(), QStringLiteral("Bank Accounts"));
+        QLineEdit* box = w->Categories()->SearchBox()->lineEdit();
 
         TypeSearch(w, QStringLiteral("mail"));
         QCOMPARE(view->ShownCategory(), QStringLiteral("Search Results"));
@@ -85,7 +85,7 @@ private slots:
         QTest::keyClick(box, Qt::Key_Escape);
         QCOMPARE(box->text(), QString());
         QCOMPARE(view->ShownCategory(), QStringLiteral("Bank Accounts"));
-        QCOMPARE(w->CategoryBar()->Selector()->currentText(), QStringLiteral("Bank Accounts"));
+        QCOMPARE(w->Categories()->Selector()->currentText(), QStringLiteral("Bank Accounts"));
 
         TypeSearch(w, QStringLiteral("loan"));
         QCOMPARE(RowNames(*view), QStringList{"loan"});
@@ -95,7 +95,7 @@ private slots:
 
         // Choosing a category ends the search and empties the box.
         TypeSearch(w, QStringLiteral("loan"));
-        Pick(w->CategoryBar()->Selector(), QStringLiteral("WWW Sites"));
+        Pick(w->Categories()->Selector(), QStringLiteral("WWW Sites"));
         QCOMPARE(box->text(), QString());
         QCOMPARE(RowNames(*view), QStringList{"mail"});
         QVERIFY(w.ui.Texts().empty());
@@ -104,7 +104,7 @@ private slots:
     void passwordsAreSearchedOnlyWhenAskedFor() {
         WiredFrame w;
         QVERIFY(w.ShowAndOpen(cards_));
-        CTessalineNewView* view = w->ActiveView();
+        CardListView* view = w->ActiveView();
         TypeSearch(w, QStringLiteral("S3CRET"));
         QCOMPARE(view->ShownCategory(), QStringLiteral("Search Results"));
         QCOMPARE(view->ItemCount(), 0);
@@ -116,8 +116,8 @@ private slots:
     void tabAndDownLeadIntoTheList() {
         WiredFrame w;
         QVERIFY(w.ShowAndOpen(cards_));
-        CTessalineNewView* view = w->ActiveView();
-        QLineEdit* box = w->CategoryBar()->SearchBox()->lineEdit();
+        CardListView* view = w->ActiveView();
+        QLineEdit* box = w->Categories()->SearchBox()->lineEdit();
         TypeSearch(w, QStringLiteral("mail"));
         box->setFocus();
         QTest::keyClick(box, Qt::Key_Tab);
@@ -143,12 +143,12 @@ private slots:
 
     void eachDocumentKeepsItsOwnSearchText() {
         WiredFrame w;
-        CChildFrame* first = w.ShowAndOpen(cards_);
+        DocumentWindow* first = w.ShowAndOpen(cards_);
         QVERIFY(first);
         TypeSearch(w, QStringLiteral("mail"));
-        CChildFrame* second = w->NewDocument();
+        DocumentWindow* second = w->NewDocument();
         QVERIFY(second);
-        QLineEdit* box = w->CategoryBar()->SearchBox()->lineEdit();
+        QLineEdit* box = w->Categories()->SearchBox()->lineEdit();
         QCOMPARE(box->text(), QString());
         w->MdiArea()->setActiveSubWindow(first);
         QCOMPARE(box->text(), QStringLiteral("mail"));
@@ -161,9 +161,9 @@ private slots:
         w.profile.WriteInt(prefs::kGeneralSection, prefs::kSealedKeyOperations, 1);
         w.profile.WriteInt(prefs::kGeneralSection, prefs::kSealedKeyMemoryKiB, 8);
         w.ui.passwords.push_back(kPassword);
-        CChildFrame* child = w.ShowAndOpen(secret_);
+        DocumentWindow* child = w.ShowAndOpen(secret_);
         QVERIFY(child);
-        QComboBox* box = w->CategoryBar()->SearchBox();
+        QComboBox* box = w->Categories()->SearchBox();
         TypeSearch(w, QStringLiteral("hunter2"));
         QCOMPARE(box->count(), 1);
         w->OnCommand(CommandId::FileLock);
@@ -171,9 +171,9 @@ private slots:
         QCOMPARE(box->currentText(), QString());
         QCOMPARE(box->count(), 0);
 
-        CChildFrame* plain = w->OpenDocumentFile(cards_);
+        DocumentWindow* plain = w->OpenDocumentFile(cards_);
         QVERIFY(plain);
-        QTRY_VERIFY(w->CategoryBar()->isEnabled());  // the bar waits while a locked file is active
+        QTRY_VERIFY(w->Categories()->isEnabled());  // the bar waits while a locked file is active
         TypeSearch(w, QStringLiteral("bank"));
         QCOMPARE(box->count(), 1);
         plain->close();

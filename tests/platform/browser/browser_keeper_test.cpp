@@ -85,11 +85,11 @@ protected:
     }
 
     std::string Page(const QString& name) { return server.Url("/page/" + name).toStdString(); }
-    bool ShowsPage(CExplorerAutomation& automation, const std::string& url,
+    bool ShowsPage(AutomationBrowser& automation, const std::string& url,
                    const std::string& title) {
         return testing::WaitUntil([&] {
             std::string u, t;
-            return automation.GetRunningExplorerURL(u) && automation.GetRunningExplorerTitle(t) &&
+            return automation.AutomationBrowserAddress(u) && automation.AutomationBrowserTitle(t) &&
                    u == url && t == title;
         });
     }
@@ -114,8 +114,8 @@ TEST_F(BrowserKeeperTest, NothingListensAndAPortFileIsIgnored) {
     portFile.write(QByteArray::number(forged.serverPort()) + "\n/devtools/browser/forged");
     portFile.close();
 
-    ASSERT_TRUE(rig->automation.StartExplorerAtHome());
-    ASSERT_TRUE(rig->automation.NavigateRunningExplorer(Page("Piped"), false));
+    ASSERT_TRUE(rig->automation.StartAutomationBrowserAtHome());
+    ASSERT_TRUE(rig->automation.NavigateAutomationBrowser(Page("Piped"), false));
     EXPECT_TRUE(ShowsPage(rig->automation, Page("Piped"), "Piped"));
     EXPECT_EQ(forgedConnections, 0);
 
@@ -145,7 +145,7 @@ TEST_F(BrowserKeeperTest, AnotherUsersClientIsRefused) {
         GTEST_SKIP() << "needs root, to run a client as user 65534 with setpriv";
     const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
     ASSERT_FALSE(setpriv.isEmpty()) << "setpriv (Debian package util-linux) is needed";
-    ASSERT_TRUE(rig->automation.StartExplorerAtHome());
+    ASSERT_TRUE(rig->automation.StartAutomationBrowserAtHome());
     const QString socket = SocketPath();
     ASSERT_TRUE(QFile::exists(socket));
 
@@ -167,7 +167,7 @@ TEST_F(BrowserKeeperTest, AnotherUsersClientIsRefused) {
     const auto [ownStatus, ownOutput] = RunToEnd(probe, {socket});
     EXPECT_EQ(ownStatus, 0) << ownOutput.toStdString();
     EXPECT_TRUE(ownOutput.contains(QStringLiteral("\"product\""))) << ownOutput.toStdString();
-    ASSERT_TRUE(rig->automation.NavigateRunningExplorer(Page("Still Mine"), false));
+    ASSERT_TRUE(rig->automation.NavigateAutomationBrowser(Page("Still Mine"), false));
     EXPECT_TRUE(
         ShowsPage(rig->automation, server.Url("/page/Still%20Mine").toStdString(), "Still Mine"));
 }
@@ -176,8 +176,8 @@ TEST_F(BrowserKeeperTest, AnotherUsersClientIsRefused) {
 // the middle of a command (as a crashing Tessaline would) or leaves without a word does
 // not take the browser with it: the next client finds the same browser and its page.
 TEST_F(BrowserKeeperTest, TheNextClientReconnectsToTheSameBrowser) {
-    ASSERT_TRUE(rig->automation.StartExplorerAtHome());
-    ASSERT_TRUE(rig->automation.NavigateRunningExplorer(Page("Kept"), false));
+    ASSERT_TRUE(rig->automation.StartAutomationBrowserAtHome());
+    ASSERT_TRUE(rig->automation.NavigateAutomationBrowser(Page("Kept"), false));
     ASSERT_TRUE(ShowsPage(rig->automation, Page("Kept"), "Kept"));
     const auto before = KeeperAndBrowser(marker);
     const pid_t keeper = before.first;
@@ -207,28 +207,28 @@ TEST_F(BrowserKeeperTest, TheNextClientReconnectsToTheSameBrowser) {
     }
 
     // A new Tessaline: a fresh automation object reads the same page from the same browser.
-    CExplorerAutomation again(rig->profile, rig->profileFolder, rig->dde);
+    AutomationBrowser again(rig->profile, rig->profileFolder, rig->dde);
     EXPECT_TRUE(ShowsPage(again, Page("Kept"), "Kept"));
-    ASSERT_TRUE(again.NavigateRunningExplorer(Page("Again"), false));
+    ASSERT_TRUE(again.NavigateAutomationBrowser(Page("Again"), false));
     EXPECT_TRUE(ShowsPage(again, Page("Again"), "Again"));
     EXPECT_EQ(KeeperAndBrowser(marker), before);
 }
 
 // The keeper ends with its browser, and takes its socket with it.
 TEST_F(BrowserKeeperTest, TheKeeperEndsWithItsBrowser) {
-    ASSERT_TRUE(rig->automation.StartExplorerAtHome());
+    ASSERT_TRUE(rig->automation.StartAutomationBrowserAtHome());
     const QString socket = SocketPath();
     ASSERT_TRUE(QFile::exists(socket));
     EXPECT_TRUE(devtools::DevToolsClient(rig->profileFolder, 5000).CloseBrowser());
     EXPECT_TRUE(testing::WaitUntil([&] { return ProcessesWith(marker).empty(); }, 15000));
     EXPECT_FALSE(QFile::exists(socket));
     std::string url = "unchanged";
-    EXPECT_FALSE(rig->automation.GetRunningExplorerURL(url));
+    EXPECT_FALSE(rig->automation.AutomationBrowserAddress(url));
     EXPECT_EQ(url, "unchanged");
 
     // Ended by a signal (the user's session ending), the keeper still takes its socket
     // away, and the browser quits as its pipe closes.
-    ASSERT_TRUE(rig->automation.StartExplorerAtHome());
+    ASSERT_TRUE(rig->automation.StartAutomationBrowserAtHome());
     const pid_t keeper = KeeperAndBrowser(marker).first;
     ASSERT_NE(keeper, 0);
     ::kill(keeper, SIGTERM);

@@ -19,8 +19,8 @@
 
 #include "core/browser/browser_commands.h"
 #include "core/platform/profile.h"
-#include "core/prefs/profile_keys.h"
-#include "gui/browser/explorer_automation.h"
+#include "core/prefs/settings.h"
+#include "gui/browser/automation_browser.h"
 #include "gui/browser/qt_process_launcher.h"
 #include "platform/devtools/devtools_client.h"
 #include "support/scripted_answers.h"
@@ -36,8 +36,8 @@ inline QString FindChromium() {
         return fromEnvironment;
     if (QFile::exists(QStringLiteral("/usr/bin/chromium")))
         return QStringLiteral("/usr/bin/chromium");
-    return QString::fromStdString(
-        FindProgramOnPath(kExplorerProgramNames, qEnvironmentVariable("PATH").toStdString()));
+    return QString::fromStdString(FindProgramOnPath(kAutomationBrowserProgramNames,
+                                                    qEnvironmentVariable("PATH").toStdString()));
 }
 
 // A script in `folder` that runs chromium headless with the test's switches and whatever
@@ -149,7 +149,7 @@ struct BrowserRig {
     ScriptedAnswers ui;
     QtProcessLauncher launcher;
     RecordingDde dde;
-    CExplorerAutomation automation{profile, profileFolder, dde};
+    AutomationBrowser automation{profile, profileFolder, dde};
     BrowserCommands commands{profile, ui, launcher, automation, dde};
 
     explicit BrowserRig(const QString& browserProgram) {

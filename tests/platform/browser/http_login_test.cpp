@@ -33,20 +33,20 @@ protected:
         if (!StartedServerAndRig())
             return;
         server.RequireCredentials(QByteArray("joe:") + kPassword);
-        ASSERT_TRUE(rig->automation.StartExplorerAtHome());
+        ASSERT_TRUE(rig->automation.StartAutomationBrowserAtHome());
     }
 
-    CCard Card(const char* password, std::uint8_t extra = 0) {
+    Card SiteCard(const char* password, std::uint8_t extra = 0) {
         return MakeCard(CardFields{.code = 4,
                                    .address = server.Url("/guarded/Vault").toStdString(),
                                    .user = "joe",
                                    .password = password,
-                                   .attributes = std::uint8_t(CCard::kAutomaticAccessBit | extra)});
+                                   .attributes = std::uint8_t(Card::kAutomaticAccessBit | extra)});
     }
     bool Shows(const std::string& title) {
         return testing::WaitUntil([&] {
             std::string t;
-            return rig->automation.GetRunningExplorerTitle(t) && t == title;
+            return rig->automation.AutomationBrowserTitle(t) && t == title;
         });
     }
     int RequestsWithCredentials() const {
@@ -60,7 +60,7 @@ protected:
 TEST_F(HttpLoginTest, TheChallengeIsAnsweredAndNoAddressHoldsThePassword) {
     for (const bool newWindow : {false, true}) {
         server.Forget();
-        const CCard card = Card(kPassword, newWindow ? CCard::kNewBrowserWindowBit : 0);
+        const Card card = SiteCard(kPassword, newWindow ? Card::kNewBrowserWindowBit : 0);
         rig->commands.LoadWebPage(&card);
         ASSERT_TRUE(Shows("Vault")) << newWindow;
         EXPECT_EQ(server.Seen().back().credentials, QByteArray("joe:") + kPassword);
@@ -68,7 +68,7 @@ TEST_F(HttpLoginTest, TheChallengeIsAnsweredAndNoAddressHoldsThePassword) {
 
         // The address the browser reports, and its history of the tab, hold no password.
         std::string url;
-        ASSERT_TRUE(rig->automation.GetRunningExplorerURL(url));
+        ASSERT_TRUE(rig->automation.AutomationBrowserAddress(url));
         EXPECT_EQ(url, server.Url("/guarded/Vault").toStdString());
         devtools::DevToolsClient client(rig->profileFolder);
         const auto page = client.LastActivePage();
@@ -94,7 +94,7 @@ TEST_F(HttpLoginTest, TheChallengeIsAnsweredAndNoAddressHoldsThePassword) {
 // A wrong password is tried once: the second challenge is cancelled, the browser shows
 // the site's refusal, and nothing loops.
 TEST_F(HttpLoginTest, AWrongPasswordGetsOneChallengeNotALoop) {
-    const CCard card = Card("wrong-password");
+    const Card card = SiteCard("wrong-password");
     EXPECT_EQ(rig->commands.LoadWebPage(&card), kStatusLoginRefused);
     EXPECT_TRUE(Shows("Denied"));
     testing::WaitUntil([] { return false; }, 1000);  // time for a loop to show
@@ -122,11 +122,11 @@ TEST_F(HttpLoginTest, TheCardsOriginHoweverWritten) {
         addresses.emplace_back("http://127.0.0.1:80/guarded/Vault", &onPort80);
     for (const auto& [address, site] : addresses) {
         site->Forget();
-        const CCard card = MakeCard(CardFields{.code = 4,
-                                               .address = address,
-                                               .user = "joe",
-                                               .password = kPassword,
-                                               .attributes = CCard::kAutomaticAccessBit});
+        const Card card = MakeCard(CardFields{.code = 4,
+                                              .address = address,
+                                              .user = "joe",
+                                              .password = kPassword,
+                                              .attributes = Card::kAutomaticAccessBit});
         EXPECT_EQ(rig->commands.LoadWebPage(&card), kStatusNoLoginForm) << address;
         EXPECT_TRUE(Shows("Vault")) << address;
         ASSERT_FALSE(site->Seen().empty()) << address;
@@ -144,12 +144,12 @@ TEST_F(HttpLoginTest, AnotherOriginsChallengeGetsNothing) {
     ASSERT_TRUE(other.Start());
     other.RequireCredentials(QByteArray("joe:") + kPassword);
     const QByteArray elsewhere = QUrl::toPercentEncoding(other.Url("/guarded/Elsewhere"));
-    const CCard card = MakeCard(CardFields{
+    const Card card = MakeCard(CardFields{
         .code = 4,
         .address = server.Url("/redirect/" + QString::fromLatin1(elsewhere)).toStdString(),
         .user = "joe",
         .password = kPassword,
-        .attributes = CCard::kAutomaticAccessBit});
+        .attributes = Card::kAutomaticAccessBit});
     rig->commands.LoadWebPage(&card);
     EXPECT_TRUE(Shows("Denied"));
     ASSERT_FALSE(other.Seen().empty());

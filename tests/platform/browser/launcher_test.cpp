@@ -9,7 +9,7 @@
 #include "browser_test_support.h"
 #include "core/browser/browser_commands.h"
 #include "core/platform/profile.h"
-#include "core/prefs/profile_keys.h"
+#include "core/prefs/settings.h"
 #include "gui/browser/qt_process_launcher.h"
 #include "support/scripted_answers.h"
 
@@ -19,18 +19,18 @@ namespace {
 class NoBrowser : public IBrowserAutomation {
 public:
     int starts = 0;
-    Navigation NavigateRunningExplorer(const std::string&, bool) override { return {}; }
+    Navigation NavigateAutomationBrowser(const std::string&, bool) override { return {}; }
     Navigation NavigateWithLogin(const std::string&, bool, const std::string&,
                                  const std::string&) override {
         return {};
     }
     Navigation NavigateAndWait(const std::string&, bool) override { return {}; }
-    bool StartExplorerAtHome() override {
+    bool StartAutomationBrowserAtHome() override {
         ++starts;
         return false;
     }
-    bool GetRunningExplorerURL(std::string&) override { return false; }
-    bool GetRunningExplorerTitle(std::string&) override { return false; }
+    bool AutomationBrowserAddress(std::string&) override { return false; }
+    bool AutomationBrowserTitle(std::string&) override { return false; }
     LoginFillReport FillLoginForm(const LoginFillRequest&) override { return {}; }
     PageLoginForm ReadLoginForm(bool) override { return {}; }
 };
@@ -89,7 +89,7 @@ TEST_F(LauncherTest, StartupLaunchesStartOnlyTheProgramsSetToOne) {
     SetPath(prefs::kNetscapeFilePath, Script(QStringLiteral("netscape")));
     profile.WriteInt(prefs::kInternetSection, prefs::kChooseWebBrowser, 0);
     commands.SetPaths(LoadApplicationPaths(profile));
-    profile.WriteInt(prefs::kStartUpSection, prefs::kStartMailProgram, 1);
+    profile.WriteInt(prefs::kStartUpSection, prefs::kStartUpEmail, 1);
     profile.WriteInt(prefs::kStartUpSection, prefs::kLaunchWebBrowser, 1);
     profile.WriteInt(prefs::kStartUpSection, prefs::kLaunchFtp, 2);
     profile.WriteInt(prefs::kStartUpSection, prefs::kLaunchTelNet, 0);
@@ -108,7 +108,7 @@ TEST_F(LauncherTest, StartupLaunchesStartOnlyTheProgramsSetToOne) {
     EXPECT_TRUE(ui.shown.empty());
 }
 
-TEST_F(LauncherTest, NetscapeCommandLineCarriesItsArguments) {
+TEST_F(LauncherTest, CommandLineBrowserCarriesItsArguments) {
     const std::string program = Script(QStringLiteral("navigator"));
     profile.WriteInt(prefs::kInternetSection, prefs::kChooseWebBrowser, 0);
     SetPath(prefs::kNetscapeFilePath, "\"" + program + "\" --new-window \"two words\"");
@@ -131,13 +131,13 @@ TEST_F(LauncherTest, ProgramsThatCannotStart) {
     commands.LaunchHelpReader();  // a path that does not exist: nothing shown either
     EXPECT_TRUE(ui.shown.empty());
     commands.LaunchWebBrowser();
-    EXPECT_EQ(ui.Texts(), std::vector<std::string>{kMsgCouldNotStartNetscape});
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{kMsgCouldNotStartCommandLineBrowser});
 
     // The automation browser cannot start either: its own message.
     profile.WriteInt(prefs::kInternetSection, prefs::kChooseWebBrowser, 1);
     commands.LaunchWebBrowser();
-    EXPECT_EQ(ui.Texts(),
-              (std::vector<std::string>{kMsgCouldNotStartNetscape, kMsgCouldNotStartExplorer}));
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{kMsgCouldNotStartCommandLineBrowser,
+                                                    kMsgCouldNotStartAutomationBrowser}));
     EXPECT_EQ(browser.starts, 1);
 }
 

@@ -12,6 +12,7 @@
 #include "browser_test_support.h"
 #include "core/browser/login_fill_text.h"
 #include "core/cards/card.h"
+#include "core/prefs/settings.h"
 #include "support/card_fixtures.h"
 #include "test_web_server.h"
 
@@ -59,7 +60,7 @@ protected:
             return;
         ASSERT_TRUE(evil.Start());
         rig->profile.WriteInt(prefs::kGeneralSection, prefs::kSubmitLoginForms, 1);
-        ASSERT_TRUE(rig->automation.StartExplorerAtHome());
+        ASSERT_TRUE(rig->automation.StartAutomationBrowserAtHome());
     }
 
     // Every input field of every frame of the shown tab, open shadow roots included.
@@ -304,12 +305,12 @@ TEST_F(LoginFillTableTest, PagesCardsFieldsAndWhatTheServersReceived) {
         server.ServePage(path, row.html);
         server.Forget();
         evil.Forget();
-        const CCard card = MakeCard(CardFields{
+        const Card card = MakeCard(CardFields{
             .code = 4,
             .address = server.Url(path).toStdString(),
             .user = kUser,
             .password = kPassword,
-            .attributes = static_cast<std::uint8_t>(row.submit ? CCard::kAutomaticAccessBit : 0)});
+            .attributes = static_cast<std::uint8_t>(row.submit ? Card::kAutomaticAccessBit : 0)});
         std::string status = rig->commands.LoadWebPage(&card);
         if (row.twoStep) {
             EXPECT_EQ(status, kStatusUserIdSubmitted) << row.what;

@@ -17,9 +17,10 @@
 #include "core/browser/login_origin.h"
 #include "core/cards/card.h"
 #include "core/cards/card_collection.h"
+#include "core/prefs/settings.h"
 #include "gui/browser/web_page_commands.h"
-#include "gui/document/tessaline_doc.h"
-#include "gui/views/tessaline_view.h"
+#include "gui/document/card_document.h"
+#include "gui/views/card_list_view.h"
 #include "support/card_fixtures.h"
 #include "test_web_server.h"
 
@@ -72,10 +73,10 @@ protected:
             "/foreign-frame",
             Page("Foreign frame", "<iframe src='" + other.Url("/plain").toUtf8() + "'></iframe>"));
         other.ServePage("/plain", Page("Other plain", kLoginForm));
-        ASSERT_TRUE(rig->automation.StartExplorerAtHome());
+        ASSERT_TRUE(rig->automation.StartAutomationBrowserAtHome());
     }
 
-    CCard Card(const QString& path, std::uint8_t attributes = 0, int category = 1) {
+    Card SiteCard(const QString& path, std::uint8_t attributes = 0, int category = 1) {
         return MakeCard(CardFields{.code = category,
                                    .name = "Site",
                                    .address = server.Url(path).toStdString(),
@@ -119,7 +120,7 @@ protected:
     bool Shows(const std::string& title) {
         return testing::WaitUntil([&] {
             std::string t;
-            return rig->automation.GetRunningExplorerTitle(t) && t == title;
+            return rig->automation.AutomationBrowserTitle(t) && t == title;
         });
     }
     const testing::SeenRequest* Posted() const {
@@ -135,11 +136,11 @@ protected:
 // Load Web Page fills the visible password field and the user field of its form, in the
 // top document or in a same-origin frame, without submitting.
 TEST_F(LoginFormTest, LoadWebPageFillsAPlainFormAndOneInASameOriginFrame) {
-    const CCard plain = Card("/plain");
+    const Card plain = SiteCard("/plain");
     EXPECT_EQ(rig->commands.LoadWebPage(&plain), kStatusLoginFilled);
     EXPECT_EQ(Fields(), std::vector<std::string>{Filled()});
 
-    const CCard framed = Card("/framed");
+    const Card framed = SiteCard("/framed");
     EXPECT_EQ(rig->commands.LoadWebPage(&framed), kStatusLoginFilled);
     EXPECT_EQ(Fields(), (std::vector<std::string>{"", Filled()}));
     EXPECT_EQ(Posted(), nullptr);
@@ -165,7 +166,7 @@ TEST_F(LoginFormTest, AddressesWithoutSchemeAndInternationalHostNames) {
     const Case cases[] = {
         {"127.0.0.1:" + port + "/plain", 0, kStatusLoginFilled,
          "http://127.0.0.1:" + port + "/plain"},
-        {"localhost:" + port + "/plain", CCard::kAutomaticAccessBit, kStatusLoginFilled,
+        {"localhost:" + port + "/plain", Card::kAutomaticAccessBit, kStatusLoginFilled,
          "http://localhost:" + port + "/plain"},
         // Names under "localhost" are this computer to the browser.
         {"http://b\xC3\xBC"
@@ -175,7 +176,7 @@ TEST_F(LoginFormTest, AddressesWithoutSchemeAndInternationalHostNames) {
         {"b\xC3\xBC"
          "cher.localhost:" +
              port + "/plain",
-         CCard::kAutomaticAccessBit, kStatusLoginFilled,
+         Card::kAutomaticAccessBit, kStatusLoginFilled,
          "http://xn--bcher-kva.localhost:" + port + "/plain"},
         {"127.0.0.1:" + closedPort + "/nothing-listens", 0,
          "The web browser could not load http://127.0.0.1:" + closedPort +
@@ -183,16 +184,16 @@ TEST_F(LoginFormTest, AddressesWithoutSchemeAndInternationalHostNames) {
          ""},
     };
     for (const Case& c : cases) {
-        const CCard card = MakeCard(CardFields{.code = 1,
-                                               .address = c.address,
-                                               .user = "joe@example.org",
-                                               .password = kPassword,
-                                               .attributes = c.attributes});
+        const Card card = MakeCard(CardFields{.code = 1,
+                                              .address = c.address,
+                                              .user = "joe@example.org",
+                                              .password = kPassword,
+                                              .attributes = c.attributes});
         EXPECT_EQ(rig->commands.LoadWebPage(&card), c.status) << c.address;
         if (c.shownUrl.empty())
             continue;
         std::string url;
-        ASSERT_TRUE(rig->automation.GetRunningExplorerURL(url));
+        ASSERT_TRUE(rig->automation.AutomationBrowserAddress(url));
         EXPECT_EQ(url, c.shownUrl);
         EXPECT_EQ(Fields(), std::vector<std::string>{Filled()}) << c.address;
     }
@@ -202,7 +203,7 @@ TEST_F(LoginFormTest, AddressesWithoutSchemeAndInternationalHostNames) {
 
 // The page's own scripts hear input and change events with the values, as from typing.
 TEST_F(LoginFormTest, ThePagesScriptsSeeInputAndChangeEvents) {
-    const CCard card = Card("/listening");
+    const Card card = SiteCard("/listening");
     EXPECT_EQ(rig->commands.LoadWebPage(&card), kStatusLoginFilled);
     devtools::DevToolsClient client(rig->profileFolder);
     const auto page = client.LastActivePage();
@@ -229,10 +230,10 @@ TEST_F(LoginFormTest, ThePagesScriptsSeeInputAndChangeEvents) {
 TEST_F(LoginFormTest, AnotherOriginGetsNothing) {
     // The card is for the other server; the browser shows this one.
     ASSERT_TRUE(rig->automation.NavigateAndWait(server.Url("/plain").toStdString(), false));
-    const CCard foreign = MakeCard(CardFields{.code = 1,
-                                              .address = other.Url("/plain").toStdString(),
-                                              .user = "joe@example.org",
-                                              .password = kPassword});
+    const Card foreign = MakeCard(CardFields{.code = 1,
+                                             .address = other.Url("/plain").toStdString(),
+                                             .user = "joe@example.org",
+                                             .password = kPassword});
     EXPECT_EQ(rig->commands.FillLogin(nullptr, &foreign), kStatusNoCardForPage);
     LoginFillReport report = rig->automation.FillLoginForm(
         LoginFillRequest{other.Url("/plain").toStdString(), "joe@example.org", kPassword, false});
@@ -241,7 +242,7 @@ TEST_F(LoginFormTest, AnotherOriginGetsNothing) {
     EXPECT_EQ(Fields(), std::vector<std::string>{kEmpty});
 
     // Load Web Page of the card's own page, whose login form is the other site's frame.
-    const CCard card = Card("/foreign-frame");
+    const Card card = SiteCard("/foreign-frame");
     EXPECT_EQ(rig->commands.LoadWebPage(&card), kStatusNoLoginForm);
     EXPECT_EQ(Fields(), (std::vector<std::string>{"", kEmpty}));
 
@@ -265,15 +266,15 @@ TEST_F(LoginFormTest, SubmittedOnlyWithAutomaticAccessAndThePreference) {
         int category = 1;
     };
     const Case cases[] = {
-        {"preference off", CCard::kAutomaticAccessBit, false, false},
+        {"preference off", Card::kAutomaticAccessBit, false, false},
         {"no Automatic Access", 0, true, false},
-        {"both", CCard::kAutomaticAccessBit, true, true},
-        {"both, after the HTTP login route", CCard::kAutomaticAccessBit, true, true, 4},
+        {"both", Card::kAutomaticAccessBit, true, true},
+        {"both, after the HTTP login route", Card::kAutomaticAccessBit, true, true, 4},
     };
     for (const Case& c : cases) {
         server.Forget();
         Submitting(c.preference);
-        const CCard card = Card("/plain", c.attributes, c.category);
+        const Card card = SiteCard("/plain", c.attributes, c.category);
         EXPECT_EQ(rig->commands.LoadWebPage(&card),
                   c.submits ? kStatusLoginSubmitted : kStatusLoginFilled)
             << c.what;
@@ -293,9 +294,9 @@ TEST_F(LoginFormTest, SubmittedOnlyWithAutomaticAccessAndThePreference) {
 // Fill Login on the page the browser shows: the one matching card, the one the user picks
 // of two, or a status-bar message when none matches.
 TEST_F(LoginFormTest, FillLoginWithOneTwoAndNoMatchingCards) {
-    CCardCollection cards;
+    CardCollection cards;
     auto add = [&](int code, const char* name, const std::string& address, const char* user) {
-        CCard* card = cards.Adopt(MakeCard(CardFields{
+        Card* card = cards.Adopt(MakeCard(CardFields{
             .code = code, .name = name, .address = address, .user = user, .password = kPassword}));
         cards.AddCardToCategory(code, card);
         return card;
@@ -330,9 +331,9 @@ TEST_F(LoginFormTest, FillLoginWithOneTwoAndNoMatchingCards) {
 // Get Web Page on a login page the user typed into: the New Card dialog gets the typed
 // user ID and, only with "Take the password typed into the page", the typed password.
 TEST_F(LoginFormTest, GetWebPageOffersTheTypedUserIdAndThePasswordOnRequest) {
-    CTessalineNewDoc doc(rig->ui, rig->profile, nullptr);
+    CardDocument doc(rig->ui, rig->profile, nullptr);
     doc.OnNewDocument();
-    CTessalineNewView view(doc, rig->profile);
+    CardListView view(doc, rig->profile);
     view.ShowCategory(QStringLiteral("WWW Sites"));
     ASSERT_TRUE(rig->automation.NavigateAndWait(server.Url("/plain").toStdString(), false));
     InFrames(
@@ -348,7 +349,7 @@ TEST_F(LoginFormTest, GetWebPageOffersTheTypedUserIdAndThePasswordOnRequest) {
             answer.takePagePassword = take;
             return answer;
         };
-        CCard* card =
+        Card* card =
             GetWebPageIntoNewCard(rig->commands, &doc, &view, rig->ui, rig->profile, confirm);
         ASSERT_EQ(opened.size(), 1u);
         EXPECT_EQ(opened[0].name, "Plain");
@@ -382,11 +383,11 @@ TEST_F(LoginFormTest, TheProfileHoldsNoPasswordAfterwards) {
     const QByteArray kPasswordMarkUtf16(reinterpret_cast<const char*>(mark.utf16()),
                                         mark.size() * 2);
     for (const char* path : {"/plain", "/framed", "/listening"}) {
-        const CCard card = Card(path, CCard::kAutomaticAccessBit);
+        const Card card = SiteCard(path, Card::kAutomaticAccessBit);
         EXPECT_EQ(rig->commands.LoadWebPage(&card), kStatusLoginFilled) << path;
     }
-    CCardCollection cards;
-    CCard* site = cards.Adopt(Card("/", CCard::kAutomaticAccessBit));
+    CardCollection cards;
+    Card* site = cards.Adopt(SiteCard("/", Card::kAutomaticAccessBit));
     cards.AddCardToCategory(1, site);
     ASSERT_TRUE(rig->automation.NavigateAndWait(server.Url("/plain").toStdString(), true));
     EXPECT_EQ(rig->commands.FillLogin(&cards, nullptr), kStatusLoginFilled);

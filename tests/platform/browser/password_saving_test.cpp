@@ -18,6 +18,7 @@
 
 #include "browser_test_support.h"
 #include "core/cards/card.h"
+#include "core/prefs/settings.h"
 #include "platform/devtools/browser_profile_prefs.h"
 #include "support/card_fixtures.h"
 #include "test_web_server.h"
@@ -125,7 +126,7 @@ protected:
                          "<input type='text' name='user' autocomplete='username'>"
                          "<input type='password' name='pass' autocomplete='current-password'>"
                          "<input type='submit'></form></body></html>");
-        ASSERT_TRUE(rig->automation.StartExplorerAtHome());
+        ASSERT_TRUE(rig->automation.StartAutomationBrowserAtHome());
     }
 
     // The settings the running browser works with, as its own settings page lists them.
@@ -170,12 +171,12 @@ TEST_F(PasswordSavingTest, StartedWithSavingOffAndASubmittedLoginLeavesNoPasswor
 
     // A login filled and submitted.
     rig->profile.WriteInt(prefs::kGeneralSection, prefs::kSubmitLoginForms, 1);
-    const CCard card = MakeCard(CardFields{.code = 0,
-                                           .name = "Site",
-                                           .address = server.Url("/login").toStdString(),
-                                           .user = "joe",
-                                           .password = kPassword,
-                                           .attributes = CCard::kAutomaticAccessBit});
+    const Card card = MakeCard(CardFields{.code = 0,
+                                          .name = "Site",
+                                          .address = server.Url("/login").toStdString(),
+                                          .user = "joe",
+                                          .password = kPassword,
+                                          .attributes = Card::kAutomaticAccessBit});
     EXPECT_EQ(rig->commands.LoadWebPage(&card), kStatusLoginSubmitted);
     const auto posted = [&] {
         for (const testing::SeenRequest& seen : server.Seen())
@@ -187,7 +188,7 @@ TEST_F(PasswordSavingTest, StartedWithSavingOffAndASubmittedLoginLeavesNoPasswor
     EXPECT_EQ(posted(), QByteArray("user=joe&pass=") + kPassword);
     ASSERT_TRUE(testing::WaitUntil([&] {
         std::string title;
-        return rig->automation.GetRunningExplorerTitle(title) && title == "Welcome";
+        return rig->automation.AutomationBrowserTitle(title) && title == "Welcome";
     }));
     testing::WaitUntil([] { return false; }, 2000);  // time for the browser to write its files
 

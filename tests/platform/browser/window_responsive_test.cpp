@@ -15,13 +15,14 @@
 
 #include "browser_test_support.h"
 #include "core/commands/command_ids.h"
-#include "gui/app/frame_all_commands.h"
-#include "gui/app/frame_browser_commands.h"
-#include "gui/app/main_frame.h"
+#include "core/prefs/settings.h"
+#include "gui/app/all_command_groups.h"
+#include "gui/app/browser_command_group.h"
+#include "gui/app/main_window.h"
 #include "gui/browser/browser_call_runner.h"
 #include "gui/browser/browser_integration.h"
+#include "gui/views/card_list_view.h"
 #include "gui/views/card_table_model.h"
-#include "gui/views/tessaline_view.h"
 #include "platform/devtools/devtools_client.h"
 #include "support/data_files.h"
 
@@ -35,12 +36,12 @@ struct TestWindow {
     MemoryProfile profile;
     QTemporaryDir folder;
     QString browserProfile = folder.filePath(QStringLiteral("browser"));
-    std::unique_ptr<CMainFrame> frame;
+    std::unique_ptr<MainWindow> frame;
 
     explicit TestWindow(const QString& browserProgram) {
         profile.WriteText(prefs::kInternetSection, prefs::kExplorerFilePath,
                           browserProgram.toStdString());
-        frame = std::make_unique<CMainFrame>(ui, profile);
+        frame = std::make_unique<MainWindow>(ui, profile);
         WireFrameCommands(*frame, ui, profile, FrameCommandOptions{browserProfile, {}});
     }
     // Whether a command can be chosen now, as its menu entry or button shows it.
@@ -74,10 +75,10 @@ protected:
         server.ServePage(QStringLiteral("/form"), kLoginForm);
         w = std::make_unique<TestWindow>(Launcher());
         profileFolder = w->browserProfile;
-        CExplorerAutomation& automation = Automation();
+        AutomationBrowser& automation = Automation();
         automation.SetStartTimeout(30000);
         automation.SetTimeout(30000);
-        ASSERT_TRUE(automation.StartExplorerAtHome());
+        ASSERT_TRUE(automation.StartAutomationBrowserAtHome());
         w->frame->show();
     }
     void TearDown() override {
@@ -90,10 +91,10 @@ protected:
         testing::RemoveProfileFolder(profileFolder);
     }
 
-    CExplorerAutomation& Automation() {
-        return CFrameBrowserCommands::Of(*w->frame)->Integration().Automation();
+    AutomationBrowser& Automation() {
+        return BrowserCommandGroup::Of(*w->frame)->Integration().Automation();
     }
-    BrowserCallRunner& Runner() { return CFrameBrowserCommands::Of(*w->frame)->Runner(); }
+    BrowserCallRunner& Runner() { return BrowserCommandGroup::Of(*w->frame)->Runner(); }
 
     // Opens a file with one card of `address` (a user ID and password, so Load Web Page
     // waits for its page to fill it) and selects the card.

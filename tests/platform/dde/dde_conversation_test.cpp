@@ -16,7 +16,7 @@
 
 #include "gui/browser/browser_integration.h"
 #include "gui/browser/dde_browser_link.h"
-#include "gui/browser/dde_object.h"
+#include "gui/browser/dde_name.h"
 #include "platform/dde/dde_wire.h"
 #include "platform/dde/ddeml.h"
 #include "support/scripted_answers.h"
@@ -106,7 +106,7 @@ protected:
 
 TEST_F(DdeTest, OpenUrlSendsTheItemTextAndTakesProgressReports) {
     StartPeer({QStringLiteral("--progress")});
-    CDDEObject object("IExplore");
+    DdeName object("IExplore");
     ASSERT_TRUE(object.Registered());
     const std::string name = object.Name();
 
@@ -149,7 +149,7 @@ TEST_F(DdeTest, GetWindowInfoReplyOver255CharactersGivesEmptyTexts) {
     StartPeer({QStringLiteral("--address"),
                QStringLiteral("http://a.example/") + QString(240, QLatin1Char('p')),
                QStringLiteral("--title"), QStringLiteral("Title")});
-    CDDEObject object("IExplore");
+    DdeName object("IExplore");
     std::string address = "old", title = "old";
     object.GetWindowInfo(kLastActiveWindow, address, title);
     EXPECT_EQ(address, "");
@@ -158,7 +158,7 @@ TEST_F(DdeTest, GetWindowInfoReplyOver255CharactersGivesEmptyTexts) {
 
 TEST_F(DdeTest, AnItemOver255CharactersIsNeverSent) {
     StartPeer();
-    CDDEObject object("IExplore");
+    DdeName object("IExplore");
     object.OpenURL("http://a.example/" + std::string(250, 'x'), false);
     EXPECT_EQ(object.ConversationCount(), 0u);
     ASSERT_TRUE(WaitUntil([&] { return PeerLog().size() >= 2; }));
@@ -172,7 +172,7 @@ TEST_F(DdeTest, NoServiceLeavesEverythingEmpty) {
     link.GetWindowInfo(address, title);
     EXPECT_EQ(address, "");
     EXPECT_EQ(title, "");
-    for (CDDEObject* object : AllDdeObjects())
+    for (DdeName* object : AllDdeObjects())
         EXPECT_EQ(object->ConversationCount(), 0u);
 }
 
@@ -180,7 +180,7 @@ TEST_F(DdeTest, PeerThatNeverAnswersTimesOut) {
     StartPeer({QStringLiteral("--on-request"), QStringLiteral("silent"),
                QStringLiteral("--address"), QStringLiteral("http://a.example/")});
     SetDdeRequestTimeout(300);
-    CDDEObject object("IExplore");
+    DdeName object("IExplore");
     std::string address = "old", title = "old";
     object.GetWindowInfo(kLastActiveWindow, address, title);
     EXPECT_EQ(address, "");
@@ -194,7 +194,7 @@ TEST_F(DdeTest, PeerThatNeverAnswersTimesOut) {
 
 TEST_F(DdeTest, PeerThatHangsUpMidRequestIsHandled) {
     StartPeer({QStringLiteral("--on-request"), QStringLiteral("hangup")});
-    CDDEObject object("IExplore");
+    DdeName object("IExplore");
     std::string address = "old", title = "old";
     object.GetWindowInfo(kLastActiveWindow, address, title);
     EXPECT_EQ(address, "");
@@ -208,7 +208,7 @@ TEST_F(DdeTest, PeerThatHangsUpMidRequestIsHandled) {
 }
 
 TEST_F(DdeTest, AnswersToTheBrowsersRequestsAndPokes) {
-    CDDEObject object("IExplore");
+    DdeName object("IExplore");
     const auto before = static_cast<std::uint32_t>(std::time(nullptr));
     RunPeerToEnd({QStringLiteral("--ask"), QString::fromStdString(object.Name())});
     const auto after = static_cast<std::uint32_t>(std::time(nullptr));
@@ -257,7 +257,7 @@ TEST_F(DdeTest, AnswersToTheBrowsersRequestsAndPokes) {
 // Whatever reaches one of our names over its socket, a partner that breaks the rules is
 // let go and the name keeps answering others.
 TEST_F(DdeTest, GarbageOnTheSocketIsLetGo) {
-    CDDEObject object("IExplore");
+    DdeName object("IExplore");
     const QDir folder(QString::fromStdString(DdeSocketFolder()));
     const QStringList sockets = folder.entryList(QDir::System);
     ASSERT_EQ(sockets.size(), 1);
@@ -284,7 +284,7 @@ TEST_F(DdeTest, GarbageOnTheSocketIsLetGo) {
 }
 
 TEST_F(DdeTest, NamesAreNumberedAndTheTopicTableIsMadeOnce) {
-    auto first = std::make_unique<CDDEObject>("IExplore");
+    auto first = std::make_unique<DdeName>("IExplore");
     const std::string name = first->Name();
     ASSERT_EQ(name.rfind("Tessaline", 0), 0u);
     const unsigned number = static_cast<unsigned>(std::stoul(name.substr(9)));
@@ -295,12 +295,12 @@ TEST_F(DdeTest, NamesAreNumberedAndTheTopicTableIsMadeOnce) {
     }
     EXPECT_EQ(TopicIndexOf(first->NameHandle()), -1);
 
-    auto second = std::make_unique<CDDEObject>("IExplore");
+    auto second = std::make_unique<DdeName>("IExplore");
     EXPECT_EQ(second->Name(), "Tessaline" + std::to_string(number + 1));
     for (std::size_t i = 0; i < table.size(); ++i)
         EXPECT_EQ(DDE_TopicTable()[i], table[i]);
     first.reset();
-    auto third = std::make_unique<CDDEObject>("IExplore");
+    auto third = std::make_unique<DdeName>("IExplore");
     EXPECT_EQ(third->Name(), "Tessaline" + std::to_string(number + 2));
     second.reset();
     third.reset();
@@ -317,7 +317,7 @@ TEST_F(DdeTest, TransportLimitsAndPrivateFolder) {
     EXPECT_EQ(DdeCreateStringHandle(instance, "WWW_OpenURL", CP_WINANSI),
               DdeCreateStringHandle(instance, "www_openurl", CP_WINANSI));
 
-    CDDEObject object("IExplore");
+    DdeName object("IExplore");
     struct stat st {};
     const std::string folder = DdeSocketFolder();
     ASSERT_EQ(lstat(folder.c_str(), &st), 0);
