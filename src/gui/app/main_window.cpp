@@ -360,6 +360,7 @@ bool MainWindow::CanRun(CommandId command) const {
 }
 
 void MainWindow::OnCommand(CommandId command) {
+    emit CommandChosen(command);
     if (!commands_.IsBound(command)) {
         emit CommandNotHandled(command);
         return;

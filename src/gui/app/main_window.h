@@ -138,6 +138,9 @@ public:
     bool CreateHandheldDocument(const std::string& path, const std::string& password) override;
 
 signals:
+    // A command was chosen, by whatever way (menu, toolbar, key, context menu, welcome
+    // panel), before it is known whether it can run now.
+    void CommandChosen(CommandId command);
     // A command that nothing gave its work was chosen.
     void CommandNotHandled(CommandId command);
     // The user right-clicked a card list, at a global position.

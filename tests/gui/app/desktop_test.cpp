@@ -237,15 +237,12 @@ private slots:
         // goes again when nothing was imported.
         int imports = 0;
         bool addCards = false;
-        frame.Commands().Bind(
-            CommandId::FileImportCsv,
-            [&] {
-                ++imports;
-                QVERIFY(frame.ActiveDocument());
-                if (addCards)
-                    AddCardTo(*frame.ActiveDocument(), "imported");
-            },
-            [](const CommandContext& c) { return c.hasDocument; });
+        frame.Commands().Bind(CommandId::FileImportCsv, [&] {
+            ++imports;
+            QVERIFY(frame.ActiveDocument());
+            if (addCards)
+                AddCardTo(*frame.ActiveDocument(), "imported");
+        });
         QVERIFY(!frame.Welcome()->ImportButton()->isHidden());
         QTest::mouseClick(frame.Welcome()->ImportButton(), Qt::LeftButton);
         QCOMPARE(imports, 1);

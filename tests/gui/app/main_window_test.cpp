@@ -256,12 +256,11 @@ private slots:
             {Qt::Key_Insert, Qt::ShiftModifier, 57637},  {Qt::Key_W, Qt::AltModifier, 32820},
             {Qt::Key_X, Qt::ControlModifier, 57635},     {Qt::Key_Z, Qt::ControlModifier, 57643},
         };
+        // Each key reaches the window's one dispatch point with its command, whether or not
+        // the command can run in this state.
         QList<int> ran;
-        for (const auto& c : cases) {
-            frame.Commands().Bind(
-                static_cast<CommandId>(c.command), [&ran, id = c.command] { ran << id; },
-                [](const CommandContext&) { return true; });
-        }
+        connect(&frame, &MainWindow::CommandChosen, &frame,
+                [&ran](CommandId id) { ran << ToInt(id); });
         QLineEdit* search = frame.Categories()->SearchBox()->lineEdit();
         for (QWidget* target :
              {static_cast<QWidget*>(frame.ActiveView()->List()), static_cast<QWidget*>(search)}) {
@@ -484,8 +483,7 @@ private slots:
               CommandId::LaunchWww, CommandId::HomePage, CommandId::ExportToText})
             QVERIFY2(!frame.Action(id)->isEnabled(), QByteArray::number(ToInt(id)).constData());
         int ran = 0;
-        frame.Commands().Bind(
-            CommandId::Preferences, [&ran] { ++ran; }, [](const CommandContext&) { return true; });
+        frame.Commands().Bind(CommandId::Preferences, [&ran] { ++ran; });
         frame.UpdateCommandState();
         frame.Action(CommandId::Preferences)->trigger();
         QCOMPARE(ran, 1);
