@@ -258,7 +258,10 @@ private slots:
         };
         // Each key reaches the window's one dispatch point with its command, whether or not
         // the command can run in this state.
+        // The commands' own work is replaced by nothing: only the keys' way is looked at.
         QList<int> ran;
+        for (const auto& c : cases)
+            frame.Commands().Bind(static_cast<CommandId>(c.command), [] {});
         connect(&frame, &MainWindow::CommandChosen, &frame,
                 [&ran](CommandId id) { ran << ToInt(id); });
         QLineEdit* search = frame.Categories()->SearchBox()->lineEdit();
