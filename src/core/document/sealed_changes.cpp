@@ -21,10 +21,12 @@ constexpr const char* kUnlocking = "Unlocking the file...";
 constexpr std::uint8_t kDraftEditing = 1;
 constexpr std::uint8_t kDraftNewWindow = 2;
 constexpr std::uint8_t kDraftAutoAccess = 4;
+constexpr std::uint8_t kDraftExpires = 8;
 // The list index of the deleted cards, after the fifteen categories.
 constexpr int kDeletedList = kCategoryCount;
-// A draft with five empty texts: its flags, list, place and five sizes.
-constexpr std::size_t kEmptyDraftSize = 1 + 4 + 4 + 5 * 4;
+// A draft with five empty texts and no optional fields: its flags, list, place, five sizes,
+// the one-time-password text's size and the counts of tags and custom fields.
+constexpr std::size_t kEmptyDraftSize = 1 + 4 + 4 + 5 * 4 + 4 + 4 + 4;
 
 const CategoryList* ListAt(const CardCollection& cards, int list) {
     if (list == kDeletedList)
@@ -52,8 +54,35 @@ bool ReadText(ByteCursor& in, std::string& text) {
 }
 
 std::size_t DraftSize(const CardDraft& d) {
-    return kEmptyDraftSize + d.name.size() + d.address.size() + d.userId.size() +
-           d.password.size() + d.note.size();
+    std::size_t size = kEmptyDraftSize + d.name.size() + d.address.size() + d.userId.size() +
+                       d.password.size() + d.note.size() + d.otpUri.size();
+    if (d.expiresMs)
+        size += 8;
+    for (const std::string& tag : d.tags)
+        size += 4 + tag.size();
+    for (const CustomField& field : d.customFields)
+        size += 4 + field.name.size() + 4 + field.value.size() + 1;
+    return size;
+}
+
+void PutI64(LockedBytes& out, std::int64_t v) {
+    const auto u = static_cast<std::uint64_t>(v);
+    PutU32(out, static_cast<std::uint32_t>(u));
+    PutU32(out, static_cast<std::uint32_t>(u >> 32));
+}
+
+bool ReadI64(ByteCursor& in, std::int64_t& v) {
+    std::uint32_t low = 0;
+    std::uint32_t high = 0;
+    if (!ReadU32(in, low) || !ReadU32(in, high))
+        return false;
+    v = static_cast<std::int64_t>((static_cast<std::uint64_t>(high) << 32) | low);
+    return true;
+}
+
+// A count of items that each take at least minSize bytes: never more than what is left.
+bool ReadCount(ByteCursor& in, std::size_t minSize, std::uint32_t& count) {
+    return ReadU32(in, count) && count <= in.Remaining() / minSize;
 }
 
 void AppendDraft(LockedBytes& out, const CardDraft& d) {
@@ -64,12 +93,26 @@ void AppendDraft(LockedBytes& out, const CardDraft& d) {
         flags |= kDraftNewWindow;
     if (d.automaticAccess)
         flags |= kDraftAutoAccess;
+    if (d.expiresMs)
+        flags |= kDraftExpires;
     out.push_back(flags);
     const CardPlace place = d.editing.value_or(CardPlace{});
     PutU32(out, static_cast<std::uint32_t>(place.list));
     PutU32(out, static_cast<std::uint32_t>(place.position));
     for (const std::string* text : {&d.name, &d.address, &d.userId, &d.password, &d.note})
         PutText(out, *text);
+    if (d.expiresMs)
+        PutI64(out, *d.expiresMs);
+    PutText(out, d.otpUri);
+    PutU32(out, static_cast<std::uint32_t>(d.tags.size()));
+    for (const std::string& tag : d.tags)
+        PutText(out, tag);
+    PutU32(out, static_cast<std::uint32_t>(d.customFields.size()));
+    for (const CustomField& field : d.customFields) {
+        PutText(out, field.name);
+        PutText(out, field.value);
+        out.push_back(field.isProtected ? 1 : 0);
+    }
 }
 
 bool ReadDraft(ByteCursor& in, CardDraft& d) {
@@ -86,6 +129,32 @@ bool ReadDraft(ByteCursor& in, CardDraft& d) {
     for (std::string* text : {&d.name, &d.address, &d.userId, &d.password, &d.note}) {
         if (!ReadText(in, *text))
             return false;
+    }
+    if (flags & kDraftExpires) {
+        std::int64_t expires = 0;
+        if (!ReadI64(in, expires))
+            return false;
+        d.expiresMs = expires;
+    }
+    std::uint32_t tags = 0;
+    if (!ReadText(in, d.otpUri) || !ReadCount(in, 4, tags))
+        return false;
+    // Room for every item at once: a vector that grows would leave copies of texts behind.
+    d.tags.reserve(tags);
+    for (std::uint32_t i = 0; i < tags; ++i) {
+        if (!ReadText(in, d.tags.emplace_back()))
+            return false;
+    }
+    std::uint32_t fields = 0;
+    if (!ReadCount(in, 4 + 4 + 1, fields))
+        return false;
+    d.customFields.reserve(fields);
+    for (std::uint32_t i = 0; i < fields; ++i) {
+        CustomField& field = d.customFields.emplace_back();
+        std::uint8_t isProtected = 0;
+        if (!ReadText(in, field.name) || !ReadText(in, field.value) || !in.ReadU8(isProtected))
+            return false;
+        field.isProtected = isProtected != 0;
     }
     return true;
 }
@@ -126,8 +195,14 @@ Card* CardAtPlace(CardCollection& cards, const CardPlace& place) {
 }
 
 void WipeDraft(CardDraft& d) {
-    for (std::string* text : {&d.name, &d.address, &d.userId, &d.password, &d.note})
+    for (std::string* text : {&d.name, &d.address, &d.userId, &d.password, &d.note, &d.otpUri})
         SecureWipe(*text);
+    for (std::string& tag : d.tags)
+        SecureWipe(tag);
+    for (CustomField& field : d.customFields) {
+        SecureWipe(field.name);
+        SecureWipe(field.value);
+    }
 }
 
 std::optional<std::vector<std::uint8_t>> SealChanges(

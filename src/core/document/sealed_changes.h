@@ -48,6 +48,11 @@ struct CardDraft {
     std::string note{};
     bool newBrowserWindow = false;
     bool automaticAccess = false;
+    // The editor's second page: the optional fields as typed so far.
+    std::optional<std::int64_t> expiresMs{};
+    std::vector<std::string> tags{};
+    std::string otpUri{};
+    std::vector<CustomField> customFields{};
 };
 // Clears the draft's texts where they lie.
 void WipeDraft(CardDraft& draft);

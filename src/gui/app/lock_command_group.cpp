@@ -53,6 +53,10 @@ void FillDraft(CardDraft& d, const CardEditorFields& f) {
     d.note = f.note;
     d.newBrowserWindow = f.newBrowserWindow;
     d.automaticAccess = f.automaticAccess;
+    d.expiresMs = f.expiresMs;
+    d.tags = f.tags;
+    d.otpUri = f.otpUri;
+    d.customFields = f.customFields;
 }
 
 // The editor's fields with the draft's texts and attributes in them.
@@ -64,12 +68,22 @@ CardEditorFields WithDraft(CardEditorFields f, const CardDraft& d) {
     f.note = d.note;
     f.newBrowserWindow = d.newBrowserWindow;
     f.automaticAccess = d.automaticAccess;
+    f.expiresMs = d.expiresMs;
+    f.tags = d.tags;
+    f.otpUri = d.otpUri;
+    f.customFields = d.customFields;
     return f;
 }
 
 void Wipe(CardEditorFields& f) {
-    for (std::string* text : {&f.name, &f.address, &f.userId, &f.password, &f.note})
+    for (std::string* text : {&f.name, &f.address, &f.userId, &f.password, &f.note, &f.otpUri})
         SecureWipe(*text);
+    for (std::string& tag : f.tags)
+        SecureWipe(tag);
+    for (CustomField& field : f.customFields) {
+        SecureWipe(field.name);
+        SecureWipe(field.value);
+    }
 }
 
 }  // namespace

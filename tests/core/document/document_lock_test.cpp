@@ -342,7 +342,11 @@ TEST_F(DocumentLockTest, DraftsAreSealedWithTheDocumentAndGivenBackOnce) {
                    .name = "bank",
                    .password = "typed-not-saved",
                    .note = "line1\r\nline2",
-                   .automaticAccess = true};
+                   .automaticAccess = true,
+                   .expiresMs = 1'900'000'000'000,
+                   .tags = {"work", "", "bank"},
+                   .otpUri = "otpauth://totp/bank?secret=JBSWY3DPEHPK3PXP",
+                   .customFields = {{"PIN", "4711", true}, {"branch", "north", false}}};
     CardDraft fresh{.name = "half typed", .userId = "bob", .newBrowserWindow = true};
     ASSERT_EQ(edit.editing, (CardPlace{kBankAccounts, 0}));
 
@@ -357,7 +361,14 @@ TEST_F(DocumentLockTest, DraftsAreSealedWithTheDocumentAndGivenBackOnce) {
     EXPECT_EQ(back[0].password, "typed-not-saved");
     EXPECT_EQ(back[0].note, "line1\r\nline2");
     EXPECT_TRUE(back[0].automaticAccess);
+    // The second page's fields come back too: a lock never costs typed input.
+    EXPECT_EQ(back[0].expiresMs, edit.expiresMs);
+    EXPECT_EQ(back[0].tags, edit.tags);
+    EXPECT_EQ(back[0].otpUri, edit.otpUri);
+    EXPECT_EQ(back[0].customFields, edit.customFields);
     EXPECT_FALSE(back[1].editing.has_value());
+    EXPECT_FALSE(back[1].expiresMs.has_value());
+    EXPECT_TRUE(back[1].tags.empty() && back[1].customFields.empty() && back[1].otpUri.empty());
     EXPECT_EQ(back[1].name, "half typed");
     EXPECT_EQ(back[1].userId, "bob");
     EXPECT_TRUE(back[1].newBrowserWindow);
