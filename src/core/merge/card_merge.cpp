@@ -295,17 +295,19 @@ private:
             return;
         }
         auto it = byIdentity_.find(id);
-        if (it != byIdentity_.end()) {
-            if (it->second.list != kNoList)
-                MergePair(it->second, theirs, theirList);
+        // A card of ours this merge deleted does not take a later copy of the same identity
+        // (a damaged file can hold two); that copy is judged on its own.
+        if (it != byIdentity_.end() && it->second.list != kNoList) {
+            MergePair(it->second, theirs, theirList);
             return;
         }
         if (GraveOf(id) > theirs.ModifiedMs())
             return;
-        if (anyWithoutIdentity_ && MatchOursWithoutIdentity(theirs, theirList))
+        if (it == byIdentity_.end() && anyWithoutIdentity_ &&
+            MatchOursWithoutIdentity(theirs, theirList))
             return;
         Card* added = Add(theirs, theirList);
-        byIdentity_.try_emplace(id, Place{added, ListOfAdded(*added, theirList)});
+        byIdentity_.insert_or_assign(id, Place{added, ListOfAdded(*added, theirList)});
         ++report_.added;
     }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <random>
 #include <set>
 #include <string>
@@ -397,6 +398,10 @@ const MergeCase kCases[] = {
      Report(0, 1, 0, 0, 0)},
 };
 
+void PrintTo(const MergeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class MergeCases : public ::testing::TestWithParam<MergeCase> {};
 
 TEST_P(MergeCases, BothWaysGiveTheSameCards) {
@@ -515,6 +520,18 @@ TEST(Merge, ACardDeletedForGoodLeavesTheListsAndTheSearch) {
     EXPECT_TRUE(known->Deleted());
     EXPECT_EQ(known->Name(), "Handheld");
     EXPECT_EQ(known->Password(), "");
+}
+
+TEST(Merge, ADamagedFileWithAnIdentityTwiceLosesNeitherCopy) {
+    CardCollection a, b;
+    Put(a, kBank);
+    Put(b, kBank);
+    Put(b, Edited(kBank, 400, [](Card& c) { c.SetNote("later copy"); }));
+    b.Tombstones().push_back({Id(1), 200});
+    MergeInto(a, b, "b", kNow);
+    // The first copy and ours were deleted after they last changed; the second came later.
+    ASSERT_EQ(a.List(3).Count(), 1);
+    EXPECT_EQ(a.List(3).CardAt(0)->Note(), "later copy");
 }
 
 TEST(Merge, NothingToMergeAndTheReportLine) {
