@@ -253,10 +253,11 @@ private:
         }
     }
 
-    // When a card of this identity was deleted for good; 0 when it was not.
-    std::int64_t GraveOf(const CardIdentity& id) const {
+    // Whether the card of this identity was deleted for good after ms (which can be before
+    // 1970: a card time of an older layout).
+    bool DeletedAfter(const CardIdentity& id, std::int64_t ms) const {
         auto it = graves_.find(id);
-        return it == graves_.end() ? 0 : it->second;
+        return it != graves_.end() && it->second > ms;
     }
 
     void IndexOurs() {
@@ -301,7 +302,7 @@ private:
             MergePair(it->second, theirs, theirList);
             return;
         }
-        if (GraveOf(id) > theirs.ModifiedMs())
+        if (DeletedAfter(id, theirs.ModifiedMs()))
             return;
         if (it == byIdentity_.end() && anyWithoutIdentity_ &&
             MatchOursWithoutIdentity(theirs, theirList))
@@ -415,7 +416,7 @@ private:
     // A card both have.
     void MergePair(Place& place, const Card& theirs, int theirList) {
         Card& ours = *place.card;
-        if (GraveOf(ours.Identity()) > std::max(ours.ModifiedMs(), theirs.ModifiedMs())) {
+        if (DeletedAfter(ours.Identity(), std::max(ours.ModifiedMs(), theirs.ModifiedMs()))) {
             Delete(place);
             ++report_.deleted;
             return;
@@ -594,7 +595,7 @@ private:
                 auto it = byIdentity_.find(card->Identity());
                 if (it == byIdentity_.end() || it->second.card != card || it->second.list != list)
                     continue;
-                if (GraveOf(card->Identity()) > card->ModifiedMs()) {
+                if (DeletedAfter(card->Identity(), card->ModifiedMs())) {
                     Delete(it->second);
                     ++report_.deleted;
                 }

@@ -534,6 +534,22 @@ TEST(Merge, ADamagedFileWithAnIdentityTwiceLosesNeitherCopy) {
     EXPECT_EQ(a.List(3).CardAt(0)->Note(), "later copy");
 }
 
+TEST(Merge, CardsDatedBefore1970AreNotTakenForDeleted) {
+    // An older layout's card time can lie before 1970: a negative time.
+    const Card old = MakeCard(1, "Old", -2'082'844'800'000);
+    for (const bool bin : {false, true}) {
+        CardCollection a, b;
+        Put(a, bin ? Recycled(old, 50) : old);
+        Put(b, bin ? Recycled(old, 50) : old);
+        Put(b, MakeCard(2, "Old too", -5));
+        const MergeReport report = MergeInto(a, b, "b", kNow);
+        EXPECT_EQ(report.deleted, 0);
+        EXPECT_EQ(report.added, 1);
+        EXPECT_NE(bin ? Binned(a, 1) : Listed(a, 1), nullptr);
+        EXPECT_NE(Listed(a, 2), nullptr);
+    }
+}
+
 TEST(Merge, NothingToMergeAndTheReportLine) {
     CardCollection a, b;
     Put(a, kBank);
