@@ -14,6 +14,7 @@
 
 #include "core/base/secure_wipe.h"
 #include "core/cards/card_versions.h"
+#include "core/cards/card_walk.h"
 #include "core/cards/categories.h"
 #include "core/cards/text_encoding.h"
 
@@ -34,6 +35,71 @@ struct IdentityHash {
         std::memcpy(&low, id.data() + sizeof high, sizeof low);
         return static_cast<std::size_t>(high ^ (low * 0x9E3779B97F4A7C15ULL));
     }
+};
+
+// Identities to values in one block of memory (open addressing): the merge looks up every
+// card of both copies, and a node per card would cost an allocation each.
+template <typename T>
+class IdentityTable {
+public:
+    void Reserve(std::size_t count) {
+        if (count * 2 <= slots_.size())
+            return;
+        std::vector<Slot> old = std::move(slots_);
+        std::size_t capacity = 16;
+        while (capacity < count * 2)
+            capacity <<= 1;
+        slots_.assign(capacity, Slot{});
+        mask_ = capacity - 1;
+        count_ = 0;
+        for (Slot& slot : old) {
+            if (slot.used)
+                *Insert(slot.id).first = slot.value;
+        }
+    }
+
+    T* Find(const CardIdentity& id) {
+        if (slots_.empty())
+            return nullptr;
+        for (std::size_t i = Home(id);; i = (i + 1) & mask_) {
+            Slot& slot = slots_[i];
+            if (!slot.used)
+                return nullptr;
+            if (slot.id == id)
+                return &slot.value;
+        }
+    }
+    const T* Find(const CardIdentity& id) const {
+        return const_cast<IdentityTable*>(this)->Find(id);
+    }
+
+    // The value of the identity, made (value-initialised) when absent; true when made.
+    std::pair<T*, bool> Insert(const CardIdentity& id) {
+        Reserve(count_ + 1);
+        for (std::size_t i = Home(id);; i = (i + 1) & mask_) {
+            Slot& slot = slots_[i];
+            if (!slot.used) {
+                slot.used = true;
+                slot.id = id;
+                ++count_;
+                return {&slot.value, true};
+            }
+            if (slot.id == id)
+                return {&slot.value, false};
+        }
+    }
+
+private:
+    std::size_t Home(const CardIdentity& id) const { return mask_ & IdentityHash{}(id); }
+
+    struct Slot {
+        CardIdentity id{};
+        bool used = false;
+        T value{};
+    };
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0;
+    std::size_t count_ = 0;
 };
 
 void Wipe(Card& card) {
@@ -211,12 +277,16 @@ public:
     MergeReport Run() {
         UniteTombstones();
         IndexOurs();
-        for (int code = 0; code < kCategoryCount; ++code) {
-            for (const Card* card : theirs_.List(code))
-                Take(*card, code);
+        // Both copies' cards are walked fetching ahead: a large document's cards lie far
+        // beyond the caches.
+        for (int list = 0; list < kListCount; ++list) {
+            const CategoryList& cards =
+                list == kBinList ? theirs_.RecycleBin() : theirs_.List(list);
+            VisitCardsFetchingAhead(cards.Cards(), [&](const Card& card) {
+                Take(card, list);
+                return true;
+            });
         }
-        for (const Card* card : theirs_.RecycleBin())
-            Take(*card, kBinList);
         DeleteTombstoned();
         Unlist();
         return report_;
@@ -231,22 +301,26 @@ private:
     void UniteTombstones() {
         std::vector<Tombstone> united;
         united.reserve(ours_.Tombstones().size() + theirs_.Tombstones().size());
-        std::unordered_map<CardIdentity, std::size_t, IdentityHash> at;
+        IdentityTable<std::size_t> at;
+        at.Reserve(united.capacity());
         const CardCollection& ours = ours_;
         for (const std::vector<Tombstone>* side : {&ours.Tombstones(), &theirs_.Tombstones()}) {
             for (const Tombstone& t : *side) {
                 if (nowMs_ - t.deletedMs > kTombstoneKeepMs)
                     continue;
-                auto [it, added] = at.try_emplace(t.identity, united.size());
-                if (added)
+                auto [index, added] = at.Insert(t.identity);
+                if (added) {
+                    *index = united.size();
                     united.push_back(t);
-                else
-                    united[it->second].deletedMs =
-                        std::max(united[it->second].deletedMs, t.deletedMs);
+                } else {
+                    united[*index].deletedMs = std::max(united[*index].deletedMs, t.deletedMs);
+                }
             }
         }
+        graves_.Reserve(united.size());
         for (const Tombstone& t : united)
-            graves_[t.identity] = t.deletedMs;
+            *graves_.Insert(t.identity).first = t.deletedMs;
+        graveOrder_ = united;
         if (united != ours_.Tombstones()) {
             ours_.Tombstones() = std::move(united);
             report_.otherChanges = true;
@@ -256,18 +330,21 @@ private:
     // Whether the card of this identity was deleted for good after ms (which can be before
     // 1970: a card time of an older layout).
     bool DeletedAfter(const CardIdentity& id, std::int64_t ms) const {
-        auto it = graves_.find(id);
-        return it != graves_.end() && it->second > ms;
+        const std::int64_t* deleted = graves_.Find(id);
+        return deleted != nullptr && *deleted > ms;
     }
 
     void IndexOurs() {
+        byIdentity_.Reserve(static_cast<std::size_t>(
+            ours_.LiveCardCount() + ours_.RecycleBin().Count() + theirs_.LiveCardCount() / 8));
         for (int list = 0; list < kListCount; ++list) {
-            for (Card* card : OurList(list)) {
-                if (HasIdentity(card->Identity()))
-                    byIdentity_.try_emplace(card->Identity(), Place{card, list});
-                else
+            VisitCardsFetchingAhead(OurList(list).Cards(), [&](Card& card) {
+                if (!HasIdentity(card.Identity()))
                     anyWithoutIdentity_ = true;
-            }
+                else if (auto [place, added] = byIdentity_.Insert(card.Identity()); added)
+                    *place = Place{&card, list};
+                return true;
+            });
         }
     }
 
@@ -295,20 +372,19 @@ private:
             TakeWithoutIdentity(theirs, theirList);
             return;
         }
-        auto it = byIdentity_.find(id);
+        Place* found = byIdentity_.Find(id);
         // A card of ours this merge deleted does not take a later copy of the same identity
         // (a damaged file can hold two); that copy is judged on its own.
-        if (it != byIdentity_.end() && it->second.list != kNoList) {
-            MergePair(it->second, theirs, theirList);
+        if (found != nullptr && found->list != kNoList) {
+            MergePair(*found, theirs, theirList);
             return;
         }
         if (DeletedAfter(id, theirs.ModifiedMs()))
             return;
-        if (it == byIdentity_.end() && anyWithoutIdentity_ &&
-            MatchOursWithoutIdentity(theirs, theirList))
+        if (found == nullptr && anyWithoutIdentity_ && MatchOursWithoutIdentity(theirs, theirList))
             return;
         Card* added = Add(theirs, theirList);
-        byIdentity_.insert_or_assign(id, Place{added, ListOfAdded(*added, theirList)});
+        *byIdentity_.Insert(id).first = Place{added, ListOfAdded(*added, theirList)};
         ++report_.added;
     }
 
@@ -326,7 +402,7 @@ private:
             any = true;
             if (SameContent(*card, theirs)) {
                 card->SetIdentity(theirs.Identity());
-                Place& place = byIdentity_[theirs.Identity()];
+                Place& place = *byIdentity_.Insert(theirs.Identity()).first;
                 place = candidate;
                 MergePair(place, theirs, theirList);
                 report_.otherChanges = true;
@@ -377,8 +453,8 @@ private:
         if (HasIdentity(added->Identity())) {
             AddToHistory(*added, theirs, ours_.HistorySize());
             added->SetModifiedMs(theirs.ModifiedMs() + 1);
-            byIdentity_.try_emplace(added->Identity(),
-                                    Place{added, ListOfAdded(*added, theirList)});
+            if (auto [place, made] = byIdentity_.Insert(added->Identity()); made)
+                *place = Place{added, ListOfAdded(*added, theirList)};
         }
         ++report_.keptTwice;
     }
@@ -585,20 +661,12 @@ private:
 
     // Cards of ours their copy no longer has, deleted for good there after they last changed.
     void DeleteTombstoned() {
-        if (graves_.empty())
-            return;
-        for (int list = 0; list < kListCount; ++list) {
-            const std::vector<Card*> cards(OurList(list).begin(), OurList(list).end());
-            for (Card* card : cards) {
-                if (!HasIdentity(card->Identity()))
-                    continue;
-                auto it = byIdentity_.find(card->Identity());
-                if (it == byIdentity_.end() || it->second.card != card || it->second.list != list)
-                    continue;
-                if (DeletedAfter(card->Identity(), card->ModifiedMs())) {
-                    Delete(it->second);
-                    ++report_.deleted;
-                }
+        for (const Tombstone& grave : graveOrder_) {
+            Place* place = byIdentity_.Find(grave.identity);
+            if (place != nullptr && place->list != kNoList &&
+                grave.deletedMs > place->card->ModifiedMs()) {
+                Delete(*place);
+                ++report_.deleted;
             }
         }
     }
@@ -620,8 +688,9 @@ private:
     const std::string& theirName_;
     std::int64_t nowMs_;
     MergeReport report_;
-    std::unordered_map<CardIdentity, std::int64_t, IdentityHash> graves_;
-    std::unordered_map<CardIdentity, Place, IdentityHash> byIdentity_;
+    IdentityTable<std::int64_t> graves_;
+    std::vector<Tombstone> graveOrder_;
+    IdentityTable<Place> byIdentity_;
     bool anyWithoutIdentity_ = false;
     bool byKeyMade_ = false;
     std::unordered_map<std::size_t, std::vector<Place>> byKey_;
