@@ -122,6 +122,12 @@ Copies& CopiesOf(int count) {
 void BM_Merge(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Copies& copies = CopiesOf(count);
+    // Each iteration merges into a document built in memory of its own, as one read from a
+    // file is: built where the previous iteration's cards were freed, its cards would lie
+    // scattered over a heap that grows with the document, and the larger size would pay
+    // for that rather than for the merge. The documents are freed after the runs, which
+    // is why the iterations are counted (below).
+    std::vector<std::unique_ptr<CardCollection>> done;
     for (auto _ : state) {
         state.PauseTiming();
         auto ours = std::make_unique<CardCollection>();
@@ -132,11 +138,12 @@ void BM_Merge(benchmark::State& state) {
             state.SkipWithError("the copies did not merge as made");
         benchmark::DoNotOptimize(report.updated);
         state.PauseTiming();
-        ours.reset();
+        done.push_back(std::move(ours));
         state.ResumeTiming();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * count);
 }
-BENCHMARK(BM_Merge)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Merge)->Arg(10'000)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Merge)->Arg(100'000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

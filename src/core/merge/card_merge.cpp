@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
@@ -87,6 +88,12 @@ public:
             if (slot.id == id)
                 return {&slot.value, false};
         }
+    }
+
+    // Asks early for the place the identity's search starts at.
+    void FetchEarly(const CardIdentity& id) const {
+        if (!slots_.empty())
+            card_walk::FetchEarly(&slots_[Home(id)]);
     }
 
 private:
@@ -277,16 +284,8 @@ public:
     MergeReport Run() {
         UniteTombstones();
         IndexOurs();
-        // Both copies' cards are walked fetching ahead: a large document's cards lie far
-        // beyond the caches.
-        for (int list = 0; list < kListCount; ++list) {
-            const CategoryList& cards =
-                list == kBinList ? theirs_.RecycleBin() : theirs_.List(list);
-            VisitCardsFetchingAhead(cards.Cards(), [&](const Card& card) {
-                Take(card, list);
-                return true;
-            });
-        }
+        for (int list = 0; list < kListCount; ++list)
+            TakeList(list == kBinList ? theirs_.RecycleBin() : theirs_.List(list), list);
         DeleteTombstoned();
         Unlist();
         return report_;
@@ -332,6 +331,52 @@ private:
     bool DeletedAfter(const CardIdentity& id, std::int64_t ms) const {
         const std::int64_t* deleted = graves_.Find(id);
         return deleted != nullptr && *deleted > ms;
+    }
+
+    // Their cards of one list in order. A large document's cards lie far beyond the caches,
+    // and each card of theirs leads to one of ours somewhere else: the walk asks early for
+    // their card, then for the table's place of its identity, then for our card found there
+    // and for both cards' texts, so that the waits on memory overlap.
+    void TakeList(const CategoryList& list, int code) {
+        const std::span<Card* const> cards = list.Cards();
+        constexpr std::size_t kCardAhead = 24;
+        constexpr std::size_t kSlotAhead = 16;
+        constexpr std::size_t kOursAhead = 8;
+        constexpr std::size_t kTextsAhead = 4;
+        const std::size_t n = cards.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + kCardAhead < n)
+                card_walk::FetchCardEarly(cards[i + kCardAhead]);
+            if (i + kSlotAhead < n)
+                byIdentity_.FetchEarly(cards[i + kSlotAhead]->Identity());
+            if (i + kOursAhead < n) {
+                const Card& theirs = *cards[i + kOursAhead];
+                card_walk::FetchTextsEarly(theirs);
+                FetchHistoryEarly(theirs);
+                if (const Place* place = byIdentity_.Find(theirs.Identity()))
+                    card_walk::FetchCardEarly(place->card);
+            }
+            if (i + kTextsAhead < n) {
+                const Card& theirs = *cards[i + kTextsAhead];
+                FetchHistoryTextsEarly(theirs);
+                if (const Place* place = byIdentity_.Find(theirs.Identity());
+                    place != nullptr && place->list != kNoList) {
+                    card_walk::FetchTextsEarly(*place->card);
+                    FetchHistoryEarly(*place->card);
+                }
+            }
+            Take(*cards[i], code);
+        }
+    }
+
+    // The earlier versions are compared too, so they are asked for early like the card.
+    static void FetchHistoryEarly(const Card& card) {
+        for (const Card& version : card.History())
+            card_walk::FetchCardEarly(&version);
+    }
+    static void FetchHistoryTextsEarly(const Card& card) {
+        for (const Card& version : card.History())
+            card_walk::FetchTextsEarly(version);
     }
 
     void IndexOurs() {
