@@ -1,9 +1,7 @@
 #pragma once
 // Making and writing card identities.
 
-#include <optional>
 #include <string>
-#include <string_view>
 
 #include "core/cards/card.h"
 
@@ -13,7 +11,5 @@ namespace tessaline {
 CardIdentity MakeCardIdentity();
 // The identity as 32 lower-case hexadecimal digits.
 std::string IdentityHex(const CardIdentity& id);
-// The identity the 32 hexadecimal digits stand for (either case); nothing for anything else.
-std::optional<CardIdentity> ParseIdentityHex(std::string_view hex);
 
 }  // namespace tessaline
