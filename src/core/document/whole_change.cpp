@@ -35,8 +35,7 @@ bool RecordWholeChange(DocumentModel& doc, std::string name, const std::function
     CardCollection& cards = doc.Cards();
     CardsBefore before;
     cards.ForEachOwnedCard([&](Card& card) {
-        before.cards.emplace(&card,
-                             CardsBefore::Was{card, CardListPlaceOf(cards, &card), false});
+        before.cards.emplace(&card, CardsBefore::Was{card, CardListPlaceOf(cards, &card), false});
     });
     const std::vector<Tombstone> tombstonesBefore = cards.Tombstones();
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <tuple>
@@ -255,8 +256,9 @@ private:
 
     // When a card of this identity was deleted for good; 0 when it was not.
     std::int64_t GraveOf(const CardIdentity& id) const {
+        // No grave is older than any card, even one whose time is unknown (before 1970).
         auto it = graves_.find(id);
-        return it == graves_.end() ? 0 : it->second;
+        return it == graves_.end() ? std::numeric_limits<std::int64_t>::min() : it->second;
     }
 
     void IndexOurs() {

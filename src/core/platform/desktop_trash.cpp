@@ -26,8 +26,8 @@ struct Descriptor {
 };
 
 bool IsUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '-' || c == '.' || c == '_' || c == '~';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
 }
 
 std::string PercentEncodedPath(const std::string& path) {
@@ -163,8 +163,7 @@ std::string TrashInfoText(const std::string& pathInInfo, std::time_t deleted) {
     if (::localtime_r(&deleted, &local) == nullptr ||
         std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &local) == 0)
         date[0] = '\0';
-    return "[Trash Info]\nPath=" + PercentEncodedPath(pathInInfo) + "\nDeletionDate=" + date +
-           "\n";
+    return "[Trash Info]\nPath=" + PercentEncodedPath(pathInInfo) + "\nDeletionDate=" + date + "\n";
 }
 
 TrashOutcome MoveToTrash(const std::string& path, std::time_t now) {
@@ -178,6 +177,9 @@ TrashOutcome MoveToTrash(const std::string& path, std::time_t now) {
     }
     const fs::path home = HomeTrash();
     if (!home.empty()) {
+        // The data folder may not exist yet in a new account.
+        std::error_code ignored;
+        fs::create_directories(home.parent_path(), ignored);
         const Attempt attempt = MoveInto(home, file, file.string(), now, outcome);
         if (attempt != Attempt::OtherFilesystem)
             return outcome;

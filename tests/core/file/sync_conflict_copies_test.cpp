@@ -51,9 +51,7 @@ TEST(SyncConflictCopies, NamesOfEachSyncProgram) {
 
 TEST(SyncConflictCopies, FoundBesideTheFileSortedRegularFilesOnly) {
     testing::TempFolder folder("tessaline-conflicts");
-    const auto touch = [&](const std::string& name) {
-        std::ofstream(folder.Path() / name) << "x";
-    };
+    const auto touch = [&](const std::string& name) { std::ofstream(folder.Path() / name) << "x"; };
     touch("passwords.tse");
     touch("passwords_conflict-20240102-030405.tse");
     touch("passwords.sync-conflict-20240102-030405-ABCDEFG.tse");
