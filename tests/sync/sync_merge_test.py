@@ -82,13 +82,21 @@ class Cli:
         """Every card of the file: name -> show's full output with passwords in clear (the
         cards of the recycle bin among them), and list's lines."""
         listing = self.run("ls", path, "--show-passwords").stdout
-        names = [line.split("\t")[0] for line in listing.splitlines() if line]
+        names = card_names(listing)
         shown = {}
         for name in names + ["Forum"]:
             out = self.run("show", path, name, "--show-passwords", expect=None)
             if out.returncode == 0:
                 shown[name] = out.stdout
         return listing, shown
+
+
+def card_names(listing):
+    """The names in list's lines, after its heading."""
+    lines = listing.splitlines()
+    if not lines or lines[0] != "Name\tCategory\tUser ID\tPassword":
+        raise Failure(f"list wrote no heading:\n{listing}")
+    return [line.split("\t")[0] for line in lines[1:]]
 
 
 def field(out, label):
@@ -237,7 +245,7 @@ def merge_run(workdir, bin_dir, how):
         say("both sides list:\n" + listing_a.rstrip())
 
         expected = {"Mail", "Bank", "Shop", "Added on A", "Added on B"}
-        check({line.split("\t")[0] for line in listing_a.splitlines()} == expected,
+        check(sorted(card_names(listing_a)) == sorted(expected),
               f"the merged file lists other cards:\n{listing_a}")
         mail = cards_a["Mail"]
         check(field(mail, "Password") == "mail-pass-A", f"A's password change is lost:\n{mail}")
