@@ -30,6 +30,8 @@ void PrintSummary(const CollectingReporter& r) {
         {"history_save_100k_vs_10k", "BM_SaveSealed2History/100000", "BM_SaveSealed2History/10000"},
         {"history_search_100k_vs_10k", "BM_SearchHistory/100000", "BM_SearchHistory/10000"},
         {"history_sort_100k_vs_10k", "BM_SortHistory/100000", "BM_SortHistory/10000"},
+        // Two copies of a document that went apart: at most 12.
+        {"merge_100k_vs_10k", "BM_Merge/100000", "BM_Merge/10000"},
         // One CSV field four times as long: about 4 when reading it is linear.
         {"csv_field_4m_vs_1m", "BM_CsvLongField/4", "BM_CsvLongField/1"},
     };
@@ -50,6 +52,9 @@ void PrintSummary(const CollectingReporter& r) {
              [](const Figure& history, const Figure& plain) {
                  PrintRatio("sort_100k_history_vs_plain", history.Seconds() / plain.Seconds());
              });
+    // Milliseconds a merge of two copies of 100,000 cards takes.
+    if (const Figure* merge = r.Find("BM_Merge/100000"))
+        PrintRate("merge_100k_ms", merge->Seconds() * 1000.0);
     // Milliseconds one key takes with the default settings.
     if (const Figure* kdf = r.Find("BM_SealedKdfDefault/iterations:3"))
         PrintRate("sealed_kdf_ms", kdf->Seconds() * 1000.0);

@@ -109,6 +109,9 @@ public:
     const std::string& UnknownEntries() const { return unknownEntries_; }
     void SetUnknownEntries(std::string v) { unknownEntries_ = std::move(v); }
 
+    // Every field the same, history and unknown entries included.
+    friend bool operator==(const Card&, const Card&) = default;
+
     bool NewBrowserWindow() const { return attributes_ & kNewBrowserWindowBit; }
     bool AutomaticAccess() const { return attributes_ & kAutomaticAccessBit; }
     void SetNewBrowserWindow(bool on) { SetBit(attributes_, kNewBrowserWindowBit, on); }

@@ -111,6 +111,27 @@ bool MakeVersionCurrent(Card& card, std::size_t index) {
     return true;
 }
 
+bool LeaveForGood(CardCollection& cards, Card& card) {
+    for (Card& version : card.MutableHistory())
+        WipeVersion(version);
+    if (card.RecordId() != 0) {
+        card.SetHistory({});
+        card.SetTags({});
+        card.SetCustomFields({});
+        card.SetOtpUri({});
+        card.SetExpiresMs(std::nullopt);
+        card.SetRecycledMs(0);
+        card.SetDeleted(true);
+        for (std::string* text : card.SecretTexts())
+            SecureWipe(*text);
+        cards.AddToDeletedList(&card);
+        return true;
+    }
+    WipeVersion(card);
+    card = Card{};
+    return false;
+}
+
 void DropOldTombstones(std::vector<Tombstone>& tombstones, std::int64_t nowMs) {
     std::erase_if(tombstones,
                   [nowMs](const Tombstone& t) { return nowMs - t.deletedMs > kTombstoneKeepMs; });

@@ -42,6 +42,13 @@ void TrimHistory(Card& card, int historySize);
 // outside the history.
 bool MakeVersionCurrent(Card& card, std::size_t index);
 
+// What is left of a card that goes for good (its tombstone is the caller's): its earlier
+// versions are wiped; a card the handheld knows (it has a record ID) goes to the deleted
+// cards with its deleted mark and only what sync needs (name, category, handheld fields);
+// any other card is wiped and emptied. The caller has taken it out of its list. True when
+// it went to the deleted cards.
+bool LeaveForGood(CardCollection& cards, Card& card);
+
 // How long a tombstone is kept: a year.
 inline constexpr std::int64_t kTombstoneKeepMs = 365LL * 24 * 60 * 60 * 1000;
 // Drops the tombstones older than a year at nowMs (done when a file is saved).

@@ -1,5 +1,6 @@
 #include "core/document/card_change.h"
 
+#include "core/base/secure_wipe.h"
 #include "core/document/document_model.h"
 
 namespace tessaline {
@@ -40,6 +41,19 @@ void CardChange::Keep(Card* card, CardListPlace before) {
     step.before = before;
 }
 
+void CardChange::KeepAsWas(Card* card, Card was, CardListPlace before) {
+    if (card == nullptr)
+        return;
+    bool added = false;
+    CardUndoStep& step = StepOf(card, added);
+    if (!added) {
+        was.ForEachText([](std::string& text) { SecureWipe(text); });
+        return;
+    }
+    step.other = std::move(was);
+    step.before = before;
+}
+
 void CardChange::Made(Card* card) {
     if (card == nullptr)
         return;
@@ -68,6 +82,10 @@ const Card* CardChange::Kept(const Card* card) const {
 
 void CardChange::AddTombstone(const Tombstone& tombstone) {
     doc_.Cards().Tombstones().push_back(tombstone);
+    action_.tombstones.push_back(tombstone);
+}
+
+void CardChange::TombstoneAdded(const Tombstone& tombstone) {
     action_.tombstones.push_back(tombstone);
 }
 

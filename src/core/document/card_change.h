@@ -31,6 +31,8 @@ public:
     void Keep(Card* card);
     // The same with the card's place already known (many cards at once).
     void Keep(Card* card, CardListPlace before);
+    // The same for a card that has changed already: was is what it was, and where.
+    void KeepAsWas(Card* card, Card was, CardListPlace before);
     // A card this change made: before it there was nothing, nowhere.
     void Made(Card* card);
     // The card's place after the change, when the caller knows it; otherwise Commit looks.
@@ -39,6 +41,8 @@ public:
     const Card* Kept(const Card* card) const;
     // Leaves a tombstone in the collection, undone with the change.
     void AddTombstone(const Tombstone& tombstone);
+    // A tombstone something else already left at the end of the collection's list.
+    void TombstoneAdded(const Tombstone& tombstone);
     // Records the change as one action that can be undone and marks the document modified.
     // Nothing is recorded, and the document is left as it is, when no card was kept or made.
     void Commit();

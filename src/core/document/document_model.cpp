@@ -154,6 +154,8 @@ void DocumentModel::TakeReadFile(std::unique_ptr<CardCollection> cards, FileCiph
     // What was read is what a later save checks the file against.
     Remember(path_, bytes);
     agreedLosses_.reset();
+    diskNotMerged_.reset();
+    diskMergeWhenUnlocked_ = false;
     locked_ = false;
     NoteLayout();
     SetModified(false);
@@ -271,6 +273,7 @@ bool DocumentModel::Open(const std::string& path, const std::string& passwordPre
         request.passwordPrefill.clear();  // the one offered was wrong
     }
     TakeReadFile(std::move(read.cards), read.state, *data);
+    askedConflictCopies_.clear();
     // Writing back what was read would lose the rest of the file.
     readOnly_ = read.ReadInPart();
     cardsRead_ = static_cast<std::size_t>(cards_->LiveCardCount()) + cards_->DeletedList().Count();
@@ -349,16 +352,21 @@ DocumentModel::Written DocumentModel::WriteDocument(const std::string& path, Sav
     }
     if (!AgreedToOlderLayout(path, kind))
         return Written::No;
-    // Cards read from a layout without identities get theirs now, kept from this save on.
-    if (Layout() == FileLayout::Sealed)
-        GiveMissingIdentities(*cards_);
-    std::optional<std::vector<std::uint8_t>> bytes = BuildDataFileWithUser(*cards_, state_, ui_);
-    // The writer may have sealed a file too large for the compatible layout.
-    NoteLayout();
-    if (!bytes)
-        return Written::No;
-    WipeOnExit wipe{*bytes};
     for (;;) {
+        // What another device wrote to the document's file meanwhile is merged first, so
+        // that the save keeps it.
+        if (path == path_)
+            TakeChangesFromDisk();
+        // Cards read from a layout without identities get theirs now, kept from this save on.
+        if (Layout() == FileLayout::Sealed)
+            GiveMissingIdentities(*cards_);
+        std::optional<std::vector<std::uint8_t>> bytes =
+            BuildDataFileWithUser(*cards_, state_, ui_);
+        // The writer may have sealed a file too large for the compatible layout.
+        NoteLayout();
+        if (!bytes)
+            return Written::No;
+        WipeOnExit wipe{*bytes};
         // The user is asked with no lock held, so that other programs can go on saving
         // meanwhile; the file as it was when the answer was given is what may be replaced.
         std::optional<FileFingerprint> agreed;
@@ -374,8 +382,8 @@ DocumentModel::Written DocumentModel::WriteDocument(const std::string& path, Sav
             ShowFrameworkError(ui_, BusyFileMessage(FileTitleOf(path)));
             return Written::No;
         }
-        // Changed (again) since the decision: it was about another version, so the
-        // question is asked (again).
+        // Changed (again) since the decision: it was about another version, so it is
+        // merged, or the question is asked, (again).
         if (agreed && CompareWithDisk(*agreed, path) == DiskState::Changed)
             continue;
         if (!WriteBytes(path, *bytes, lock))
@@ -775,8 +783,14 @@ bool DocumentModel::UnlockSealed(const std::string& password) {
 bool DocumentModel::Unlock(const std::string& password) {
     if (!locked_)
         return true;
-    if (sealedChanges_)
-        return UnlockSealed(password);
+    if (sealedChanges_) {
+        if (!UnlockSealed(password))
+            return false;
+        // The file changed on disk while the document was locked.
+        if (std::exchange(diskMergeWhenUnlocked_, false))
+            TakeChangesFromDisk();
+        return true;
+    }
     RemoveSaveLeftovers(path_);
     FileError error;
     const std::optional<std::vector<std::uint8_t>> data = ReadWholeFile(path_, error);

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "core/file/data_file.h"
 #include "core/file/file_fingerprint.h"
 #include "core/file/safe_file.h"
+#include "core/merge/card_merge.h"
 
 namespace tessaline {
 
@@ -153,6 +155,38 @@ public:
     // The card editors the lock closed, once, after unlocking.
     std::vector<CardDraft> TakeDrafts() { return std::exchange(drafts_, {}); }
 
+    // Merging other copies of the file into the document (document_merge.cpp).
+    struct MergeOutcome {
+        bool merged = false;  // every file was read and merged (perhaps changing nothing)
+        MergeReport report;   // all files together
+        std::vector<std::pair<std::string, MergeReport>> perFile;  // each merged, in order
+    };
+    // A file that cannot be merged stops the whole merge, or is left out.
+    enum class MergeFailure { MergeNothing, SkipFile };
+    // File > Merge From..., the command line's merge, the conflict copies: reads each file
+    // and merges its cards into the document's as one change Undo takes back ("Merge"); the
+    // document is modified when anything changed, and not saved. The passwords known are
+    // tried first (the document's, then those typed for earlier files), then the user is
+    // asked, again after a wrong password, until Cancel. A file that is missing, cannot be
+    // read, is not a data file, was read only in part, is the document's own file, or is
+    // encrypted while the document is not (its cards would be saved in clear) is not
+    // merged, after saying why. Nothing is merged into a locked or read-only document.
+    MergeOutcome MergeFiles(const std::vector<std::string>& paths, MergeFailure onFailure);
+    // The document's file changed on disk (a sync program wrote it): a file of the second
+    // sealed layout, opening with the document's password, is merged into the document and
+    // becomes the file a later save checks against, and the status bar says what came.
+    // Unsaved changes stay unsaved; a document without any stays unmodified when the file
+    // already holds everything the merge gave. Any other file is left for the save's
+    // question (a damaged one, or one whose password changed, after the status bar said
+    // so, once). A document locked with its changes sealed merges when it is unlocked.
+    enum class DiskChange { None, Merged, NotMerged, WhenUnlocked };
+    DiskChange TakeChangesFromDisk();
+    // The conflict copies a sync program left beside the document's file: asks, once for
+    // each set of copies, whether to merge them; Yes merges them, saves, and moves the
+    // copies merged to the desktop's trash (a copy that cannot go there stays, and the user
+    // is told). Nothing while the document is locked, read-only or has no file.
+    void OfferConflictCopies();
+
 private:
     enum class SaveKind { User, Automatic };
     enum class Written { Yes, No, SavedAsInstead };
@@ -203,6 +237,9 @@ private:
     bool UnlockSealed(const std::string& password);
     void DropCards();
     bool IsKnownFile(const std::string& path) const;
+    // Reads the file at path for a merge (see MergeFiles); nothing after saying why.
+    std::optional<ReadResult> ReadFileToMerge(const std::string& path,
+                                              std::vector<LockedText>& known);
 
     IUserAnswers& ui_;
     IProfile& profile_;
@@ -230,6 +267,11 @@ private:
     bool toldPlainUnderTse_ = false;  // the automatic save said it left a plain ".tse" alone
     // What the user agreed an older layout does not keep (asked again when it grows).
     std::optional<OlderLayoutLosses> agreedLosses_;
+    // A version of the file on disk that could not be merged (the status bar said so).
+    std::optional<FileFingerprint> diskNotMerged_;
+    bool diskMergeWhenUnlocked_ = false;
+    // The sets of conflict copies asked about, each as its names joined.
+    std::set<std::string> askedConflictCopies_;
 };
 
 // "Only N of the cards in NAME could be read; ..."

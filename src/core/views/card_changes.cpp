@@ -1,5 +1,7 @@
 #include "core/views/card_changes.h"
 
+#include <algorithm>
+
 #include "core/base/secure_wipe.h"
 #include "core/cards/card_collection.h"
 #include "core/cards/categories.h"
@@ -48,25 +50,9 @@ CardListPlace Discard(CardChange& change, Card& card, ChangeTime now) {
     CardCollection& cards = change.Document().Cards();
     if (HasIdentity(card.Identity()))
         change.AddTombstone(Tombstone{card.Identity(), now.ms});
-    auto wipe = [](std::string& text) { SecureWipe(text); };
-    for (Card& version : card.MutableHistory())
-        version.ForEachText(wipe);
     RemoveFromSearchResults(cards, &card);
-    if (card.RecordId() != 0) {
-        // The handheld must hear of it: kept as a deleted card with what sync needs.
-        card.SetHistory({});
-        card.SetTags({});
-        card.SetCustomFields({});
-        card.SetOtpUri({});
-        card.SetExpiresMs(std::nullopt);
-        card.SetRecycledMs(0);
-        card.SetDeleted(true);
-        ClearDeletedCardSecrets(card);
-        cards.AddToDeletedList(&card);
+    if (LeaveForGood(cards, card))
         return {kDeletedCardList, cards.DeletedList().Count() - 1};
-    }
-    card.ForEachText(wipe);
-    card = Card{};
     return {};
 }
 
@@ -226,7 +212,7 @@ bool MoveToRecycleBin(DocumentModel& doc, Card* card, ChangeTime now) {
     return true;
 }
 
-bool RestoreFromRecycleBin(DocumentModel& doc, Card* card) {
+bool RestoreFromRecycleBin(DocumentModel& doc, Card* card, ChangeTime now) {
     CardCollection& cards = doc.Cards();
     const int position = card == nullptr ? -1 : cards.RecycleBin().IndexOf(card);
     if (position < 0)
@@ -234,6 +220,8 @@ bool RestoreFromRecycleBin(DocumentModel& doc, Card* card) {
     CardChange change(doc, CardActionName("Restore Card", *card));
     change.Keep(card, {kRecycleBinList, position});
     cards.RecycleBin().RemoveAt(position);
+    // Later than its going to the bin even when this computer's clock is behind.
+    card->SetModifiedMs(std::max({card->ModifiedMs(), card->RecycledMs() + 1, now.ms}));
     card->SetRecycledMs(0);
     int code = card->Category();
     if (!IsCategory(code)) {

@@ -57,8 +57,10 @@ bool DeleteCardToBin(DocumentModel& doc, std::string_view selectorText, Card* ca
                      IUserAnswers& ui, ChangeTime now);
 // Moves a card in a category to the recycle bin without asking. False for a card in none.
 bool MoveToRecycleBin(DocumentModel& doc, Card* card, ChangeTime now);
-// Restore: a card of the recycle bin goes back to the end of its category.
-bool RestoreFromRecycleBin(DocumentModel& doc, Card* card);
+// Restore: a card of the recycle bin goes back to the end of its category. Leaving the bin
+// is a change of the card like going there: its modified time becomes now, so that a merge
+// with a copy that still has the card in the bin knows which came last.
+bool RestoreFromRecycleBin(DocumentModel& doc, Card* card, ChangeTime now = ChangeTimeNow());
 // Delete Permanently: a card in the recycle bin or a category goes for good (see above),
 // leaving a tombstone.
 bool DeletePermanently(DocumentModel& doc, Card* card, ChangeTime now);
