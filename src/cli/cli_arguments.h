@@ -60,6 +60,10 @@ struct CliRequest {
     int words = 6;
     std::string separator = "-";
 
+    // merge: the conflict copies beside the target are merged too; nothing is written
+    bool conflicts = false;
+    bool dryRun = false;
+
     // analyze: a list of breached passwords' SHA-1 digests to look each password up in
     std::optional<std::string> pwnedList;
 

@@ -227,6 +227,21 @@ void DefineAnalyze(CLI::App& c, CliRequest& r) {
         ->type_name("LIST");
 }
 
+void DefineMerge(CLI::App& c, CliRequest& r) {
+    FileOperand(c, r, "TARGET", "the data file the others are merged into");
+    c.add_option_function<std::vector<std::string>>(
+         "OTHER",
+         [&r](const std::vector<std::string>& v) {
+             r.files.insert(r.files.end(), v.begin(), v.end());
+         },
+         "other copies of the file (any layout)")
+        ->type_name("");
+    Switch(c, "--conflicts", r.conflicts,
+           "also merge the conflicting copies a sync program left beside TARGET (Syncthing, "
+           "Nextcloud, ownCloud, Dropbox), and move them to the trash once TARGET is saved");
+    Switch(c, "--dry-run", r.dryRun, "say what merging would do; write nothing");
+}
+
 constexpr CommandDefinition kCommands[] = {
     {"info", "Show what a data file is and what it holds",
      "Shows the format, the encryption layout (with a sealed file's key settings), the "
@@ -291,6 +306,14 @@ constexpr CommandDefinition kCommands[] = {
      "its own. A name that several cards share is refused with a list of them and their identities "
      "(exit 2); --id with the first digits of one names it.",
      RunTotp, DefineTotp},
+    {"merge", "Merge other copies of a data file into it",
+     "Cards are matched by identity (in files without identities, by category, name and user "
+     "ID; differing cards are both kept); a card changed in both copies is merged field by "
+     "field and the versions it replaces are kept as earlier versions. Each other file is "
+     "tried with the passwords given before, and asked for only when none opens it. An "
+     "encrypted file is not merged into a plain TARGET. Damaged files, wrong passwords and "
+     "TARGET itself named as OTHER merge nothing (exit 1, or 2 for TARGET).",
+     RunMerge, DefineMerge},
     {"generate", "Print passwords from the system's secure random source",
      "Without a class named, all four classes are used: upper-case and lower-case letters, "
      "digits and punctuation. --passphrase makes passphrases of words drawn uniformly from "

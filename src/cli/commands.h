@@ -21,5 +21,6 @@ int RunRm(const CliRequest& request, CliContext& ctx);
 int RunRestore(const CliRequest& request, CliContext& ctx);
 int RunTotp(const CliRequest& request, CliContext& ctx);
 int RunAnalyze(const CliRequest& request, CliContext& ctx);
+int RunMerge(const CliRequest& request, CliContext& ctx);
 
 }  // namespace tessaline::cli

@@ -33,6 +33,8 @@ enum class CommandId : int {
     FileImportCsv = 32842,
     // File > Properties...: the settings kept in the data file (versions kept per card).
     FileProperties = 32863,
+    // File > Merge From...: another copy of the file merged into the active document.
+    FileMergeFrom = 32872,
     // File > Empty Recycle Bin...: every card in the bin is deleted for good.
     EmptyRecycleBin = 32862,
     // Edit

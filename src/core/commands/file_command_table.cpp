@@ -40,6 +40,9 @@ constexpr std::array kFileCommands{
     Command(EmptyRecycleBin, "Empty Recycle &Bin...",
             "Delete every card in the recycle bin for good", HasRecycledCards),
     Command(ExportToText, "Export To Text...", "Export all cards to a text file", DocumentHasCards),
+    // Another copy of the file (any layout) into the active document.
+    Command(FileMergeFrom, "&Merge From...", "Merge another copy of this file into it",
+            HasUnlockedDocument),
     // Into the active document, or a new one.
     Command(FileImportCsv, "&Import...", "Add the cards of another password manager's CSV export",
             Always),

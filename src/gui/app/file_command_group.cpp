@@ -1,8 +1,11 @@
 #include "gui/app/file_command_group.h"
 
+#include <QFileInfo>
+
 #include "core/base/secure_wipe.h"
 #include "core/cards/categories.h"
 #include "core/commands/command_ids.h"
+#include "core/document/merge_texts.h"
 #include "core/platform/user_answers.h"
 #include "core/prefs/date_format.h"
 #include "core/views/card_changes.h"
@@ -21,6 +24,7 @@ FileCommandGroup::FileCommandGroup(MainWindow& frame, IUserAnswers& ui, IProfile
     setObjectName(QStringLiteral("fileCommands"));
     CommandRouter& commands = frame_.Commands();
     commands.Bind(CommandId::FileImportCsv, this, &FileCommandGroup::ImportCsv);
+    commands.Bind(CommandId::FileMergeFrom, this, &FileCommandGroup::MergeFrom);
     commands.Bind(CommandId::ExportToText, this, &FileCommandGroup::ExportToText);
     commands.Bind(CommandId::FilePrint, this, &FileCommandGroup::Print);
     commands.Bind(CommandId::PrintPreview, this, &FileCommandGroup::PrintPreview);
@@ -62,6 +66,27 @@ void FileCommandGroup::ImportCsv() {
     doc->SetModifiedFlag(true);
     doc->UpdateAllViews(shown);
     Tell(ui_, message, MsgCaption::Application, MsgIcon::Information);
+}
+
+void FileCommandGroup::MergeFrom() {
+    CardDocument* doc = frame_.ActiveDocument();
+    if (doc == nullptr || doc->IsLocked())
+        return;
+    FileDialogRequest request;
+    request.title = msg::kMergeFromTitle;
+    request.filter = msg::kMergeFilter;
+    request.mustExist = true;
+    if (!doc->PathName().isEmpty())
+        request.initialName = QFileInfo(doc->PathName()).absolutePath().toStdString() + "/";
+    const std::optional<FileDialogAnswer> chosen = ui_.OpenFileName(request);
+    if (!chosen || chosen->path.empty())
+        return;
+    const DocumentModel::MergeOutcome outcome =
+        doc->MergeFrom(QString::fromStdString(chosen->path));
+    // Merged, not saved: the user saves, or takes it back with Undo Merge.
+    if (outcome.merged)
+        Tell(ui_, DescribeMergeReport(outcome.report), MsgCaption::Application,
+             MsgIcon::Information);
 }
 
 void FileCommandGroup::ExportToText() {

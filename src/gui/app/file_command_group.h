@@ -3,7 +3,8 @@
 // Text...", "Print..." and "Print Preview" (the category bar hidden while the preview
 // shows). Each can be chosen while the active document holds a card. "Print Setup..." is
 // the frame's own. "Import..." adds the cards of another password manager's CSV export to
-// the active document, or to a new one while none is open.
+// the active document, or to a new one while none is open. "Merge From..." merges another
+// copy of the file into the active document.
 
 #include <QObject>
 
@@ -20,6 +21,7 @@ public:
 
 private:
     void ImportCsv();
+    void MergeFrom();
     void ExportToText();
     void Print();
     void PrintPreview();

@@ -1,5 +1,8 @@
 #include "gui/document/card_document.h"
 
+#include <QApplication>
+#include <QFileInfo>
+
 #include "core/base/message_texts.h"
 #include "gui/text/text_codec.h"
 
@@ -18,8 +21,23 @@ CardDocument::CardDocument(IUserAnswers& ui, IProfile& profile, IDocumentHost* h
     };
     events.encryptionChanged = [this](int state) { emit EncryptionChanged(state); };
     events.layoutChanged = [this] { emit LayoutChanged(); };
-    events.lockChanged = [this](bool locked) { emit LockChanged(locked); };
+    events.lockChanged = [this](bool locked) {
+        emit LockChanged(locked);
+        // What changed while the document was locked is looked at now.
+        if (!locked)
+            settle_.start();
+    };
     model_.SetEvents(std::move(events));
+
+    settle_.setSingleShot(true);
+    settle_.setInterval(300);
+    connect(&settle_, &QTimer::timeout, this, &CardDocument::CheckDiskNow);
+    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] {
+        Watch();
+        settle_.start();
+    });
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { settle_.start(); });
+    connect(this, &CardDocument::PathChanged, this, [this] { Watch(); });
 }
 
 CardDocument::~CardDocument() {
@@ -40,6 +58,11 @@ bool CardDocument::OnOpenDocument(const QString& path, const QString& passwordPr
     emit CardsAboutToBeReplaced();
     const bool opened = model_.Open(path.toStdString(), StoredText(passwordPrefill));
     UpdateAllViews();
+    if (opened) {
+        Watch();
+        // Conflict copies already beside the file are offered once the window shows.
+        settle_.start();
+    }
     return opened;
 }
 
@@ -75,6 +98,42 @@ LockOutcome CardDocument::Lock(std::vector<CardDraft> drafts, std::string* why) 
 bool CardDocument::Unlock(const QString& password) {
     SecretText typed(PasswordBytes(password));
     return model_.Unlock(typed.Get());
+}
+
+DocumentModel::MergeOutcome CardDocument::MergeFrom(const QString& path) {
+    DocumentModel::MergeOutcome outcome =
+        model_.MergeFiles({path.toStdString()}, DocumentModel::MergeFailure::MergeNothing);
+    if (outcome.merged)
+        UpdateAllViews();
+    return outcome;
+}
+
+void CardDocument::Watch() {
+    const QString path = PathName();
+    if (!watcher_.files().isEmpty())
+        watcher_.removePaths(watcher_.files());
+    if (!watcher_.directories().isEmpty())
+        watcher_.removePaths(watcher_.directories());
+    if (path.isEmpty())
+        return;
+    // A save (ours or a sync program's) puts a new file in place by a rename: the name
+    // is watched again each time.
+    if (QFileInfo::exists(path))
+        watcher_.addPath(path);
+    watcher_.addPath(QFileInfo(path).absolutePath());
+}
+
+void CardDocument::CheckDiskNow() {
+    // A dialog may be showing these cards (an editor, a question): the look waits for it.
+    if (QApplication::activeModalWidget() != nullptr) {
+        settle_.start();
+        return;
+    }
+    Watch();
+    if (model_.TakeChangesFromDisk() == DocumentModel::DiskChange::Merged)
+        UpdateAllViews();
+    model_.OfferConflictCopies();
+    UpdateAllViews();
 }
 
 QString CardDocument::PathName() const {

@@ -3,8 +3,10 @@
 // Every decision (open, save, Save As, Encrypt On Save, close) is the model's; this class
 // turns its events into signals and its texts into QStrings.
 
+#include <QFileSystemWatcher>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include "core/document/document_lock.h"
 #include "core/document/document_model.h"
@@ -73,6 +75,14 @@ public:
     QString ShownTitle() const;
     void SetTitle(const QString& title);
 
+    // File > Merge From...: the file at path merged into the document (see
+    // DocumentModel::MergeFiles). Not merged when the user was told why not.
+    DocumentModel::MergeOutcome MergeFrom(const QString& path);
+    // Looks at the document's file and its folder again now: a file another device changed
+    // is merged, and conflict copies beside it are offered (once per set). The watcher
+    // does the same a moment after the file or its folder changes, once no dialog is open.
+    void CheckDiskNow();
+
     // Every view lists again: without a hint each shows the remembered category, with one
     // it shows that text (a category display name, "Show All" or "Search Results").
     void UpdateAllViews();
@@ -92,7 +102,14 @@ signals:
     void LockChanged(bool locked);
 
 private:
+    // Watches the document's file and its folder (again after a rename replaced the file).
+    void Watch();
+
     DocumentModel model_;
+    QFileSystemWatcher watcher_;
+    // Changes come in bursts (a sync program writes, renames, removes its temporary file):
+    // they are looked at once things have settled.
+    QTimer settle_;
 };
 
 }  // namespace tessaline

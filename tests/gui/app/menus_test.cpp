@@ -82,10 +82,10 @@ private slots:
         // Every window a command opens is closed again at once; the questions the commands
         // ask through the user get Cancel: Delete Card's and the toolbar's delete button's
         // confirmation, the File Encryption dialog from the menu and the toolbar, and the
-        // choosers of Open, Import and Export To Text.
+        // choosers of Open, Merge From, Import and Export To Text.
         w.ui.messageAnswers = {MsgAnswer::Cancel, MsgAnswer::Cancel};
         w.ui.encryptionAnswers = {std::nullopt, std::nullopt};
-        w.ui.fileAnswers = {std::nullopt, std::nullopt, std::nullopt};
+        w.ui.fileAnswers = {std::nullopt, std::nullopt, std::nullopt, std::nullopt};
         QTimer closer;
         connect(&closer, &QTimer::timeout, [] {
             if (QWidget* popup = QApplication::activePopupWidget())
