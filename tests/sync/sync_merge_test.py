@@ -27,6 +27,7 @@ Every socket of both instances is watched during the run: one bound or connected
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -262,7 +263,15 @@ def merge_run(workdir, bin_dir, how):
         say("every change of both sides is in the merged file on A and B")
 
 
+def end_on_signal(signum, _frame):
+    """SIGTERM or SIGINT end the run through its cleanup: both instances stopped, the
+    temporary folder removed."""
+    raise SystemExit(128 + signum)
+
+
 def main():
+    signal.signal(signal.SIGTERM, end_on_signal)
+    signal.signal(signal.SIGINT, end_on_signal)
     if len(sys.argv) < 2 or sys.argv[1] not in ("conflict-copies", "cli", "window") or \
             (sys.argv[1] != "conflict-copies" and len(sys.argv) != 3):
         print(__doc__, file=sys.stderr)

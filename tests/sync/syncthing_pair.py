@@ -20,10 +20,12 @@ start here (no program, or an instance that never answers on its REST API); the 
 skip, saying so.
 """
 
+import ctypes
 import json
 import os
 import re
 import shutil
+import signal
 import socket
 import subprocess
 import threading
@@ -73,6 +75,17 @@ def syncthing_version(program="syncthing"):
     if out.returncode != 0:
         raise SyncthingUnavailable(f"{program} --version failed: {out.stderr.strip()}")
     return out.stdout.strip()
+
+
+def _end_with_parent():
+    """In the child before exec: SIGTERM when the test's process dies (even by SIGKILL, as
+    ctest ends a test that ran out of time), so that no instance outlives it. The monitor
+    ends its own child on SIGTERM."""
+    try:
+        libc = ctypes.CDLL(None, use_errno=True)
+        libc.prctl(1, signal.SIGTERM, 0, 0, 0)  # PR_SET_PDEATHSIG
+    except (OSError, AttributeError):
+        pass
 
 
 def _bool_text(value):
@@ -141,7 +154,7 @@ class Syncthing:
                  "--no-upgrade", f"--gui-address={LOOPBACK}:{self.gui_port}",
                  f"--logfile={self.log_path}.serve", "--logflags=3"],
                 env=self.env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-                start_new_session=True)
+                start_new_session=True, preexec_fn=_end_with_parent)
         except OSError as e:
             raise SyncthingUnavailable(f"syncthing serve did not start: {e}") from e
         finally:
