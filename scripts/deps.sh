@@ -10,6 +10,7 @@ tessaline_packages=(
     dbus-daemon python3
     libcsv-dev libcbor-dev liboath-dev libqrencode-dev libzxcvbn-dev diceware
     oathtool  # the tests check one-time codes against it
+    syncthing  # the sync tests run two real instances on this machine
     cppcheck  # scripts/check-code finds functions nothing calls
     shared-mime-info xdg-utils desktop-file-utils libglib2.0-bin help2man dpkg-dev
 )
