@@ -217,28 +217,28 @@ DocumentModel::DiskChange DocumentModel::TakeChangesFromDisk() {
     return DiskChange::Merged;
 }
 
-void DocumentModel::OfferConflictCopies() {
+bool DocumentModel::OfferConflictCopies() {
     if (path_.empty() || locked_ || readOnly_)
-        return;
+        return false;
     const std::vector<std::string> copies = SyncConflictCopiesOf(path_);
     if (copies.empty())
-        return;
+        return false;
     std::string set;
     for (const std::string& copy : copies)
         set += copy + '\n';
     if (!askedConflictCopies_.insert(set).second)
-        return;
+        return false;
     const std::string name = FileTitleOf(path_);
     const std::string question =
         copies.size() == 1 ? Fill(msg::kConflictCopy, "1", name)
                            : Fill(msg::kConflictCopies, std::to_string(copies.size()), name);
     if (ui_.Message(MessageRequest{question, MsgCaption::Application, MsgIcon::Question,
                                    MsgButtons::YesNo}) != MsgAnswer::Yes)
-        return;
+        return false;
     const MergeOutcome outcome = MergeFiles(copies, MergeFailure::SkipFile);
     // The copies stay until what they held is in the file.
     if (!outcome.merged || !Save())
-        return;
+        return outcome.merged;
     for (const auto& [copy, report] : outcome.perFile) {
         const TrashOutcome trashed = MoveToTrash(copy);
         if (!trashed.moved) {
@@ -248,6 +248,7 @@ void DocumentModel::OfferConflictCopies() {
     }
     if (host_)
         host_->ShowStatusText(DescribeMergeReport(outcome.report));
+    return true;
 }
 
 }  // namespace tessaline

@@ -184,8 +184,9 @@ public:
     // The conflict copies a sync program left beside the document's file: asks, once for
     // each set of copies, whether to merge them; Yes merges them, saves, and moves the
     // copies merged to the desktop's trash (a copy that cannot go there stays, and the user
-    // is told). Nothing while the document is locked, read-only or has no file.
-    void OfferConflictCopies();
+    // is told). Nothing while the document is locked, read-only or has no file. True when
+    // cards were merged in (saved or not).
+    bool OfferConflictCopies();
 
 private:
     enum class SaveKind { User, Automatic };

@@ -130,10 +130,11 @@ void CardDocument::CheckDiskNow() {
         return;
     }
     Watch();
-    if (model_.TakeChangesFromDisk() == DocumentModel::DiskChange::Merged)
+    // The list is redrawn only when cards came in: a look that found nothing (the folder
+    // changes for many reasons) leaves the selection and whatever uses it alone.
+    const bool merged = model_.TakeChangesFromDisk() == DocumentModel::DiskChange::Merged;
+    if (model_.OfferConflictCopies() || merged)
         UpdateAllViews();
-    model_.OfferConflictCopies();
-    UpdateAllViews();
 }
 
 QString CardDocument::PathName() const {

@@ -130,6 +130,7 @@ private slots:
                                                                   "-",
                                                                   "Empty Recycle &Bin...",
                                                                   "-",
+                                                                  "&Merge From...",
                                                                   "&Import...",
                                                                   "Export To Text...",
                                                                   "-",
