@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/base/secure_wipe.h"
+#include "core/file/safe_file.h"
 
 namespace tessaline::cli {
 
@@ -107,18 +108,6 @@ public:
 private:
     int fd_;
 };
-
-void WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        done += static_cast<std::size_t>(n);
-    }
-}
 
 }  // namespace
 

@@ -97,14 +97,16 @@ ModalWatch WhenModal(std::function<void(T&)> answer,
     timer->setInterval(10);
     const auto deadline = std::chrono::steady_clock::now() + within;
     QObject::connect(timer, &QTimer::timeout, [timer, answer, seen, deadline, which] {
-        auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (window == nullptr || !window->isVisible() || (which && !which(*window))) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                timer->stop();
-                timer->deleteLater();
-            }
+        // Past its time the watch ends before it looks: a tick that comes late (the loop was
+        // busy) must not answer a window that opened after the watch was over.
+        if (std::chrono::steady_clock::now() > deadline) {
+            timer->stop();
+            timer->deleteLater();
             return;
         }
+        auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (window == nullptr || !window->isVisible() || (which && !which(*window)))
+            return;
         timer->stop();
         timer->deleteLater();
         *seen = true;

@@ -1,6 +1,7 @@
 // The document's side of merging: other files chosen by the user, the document's own file
 // changed on disk, and the conflict copies a sync program leaves beside it.
 
+#include "core/base/fill_text.h"
 #include "core/base/message_texts.h"
 #include "core/base/secure_wipe.h"
 #include "core/cards/card_versions.h"
@@ -17,21 +18,6 @@
 namespace tessaline {
 
 namespace {
-
-// text with "%1" and "%2" replaced by first and second.
-std::string Fill(const std::string& text, const std::string& first,
-                 const std::string& second = {}) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == '1' || text[i + 1] == '2')) {
-            out += text[i + 1] == '1' ? first : second;
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
 
 void Add(MergeReport& sum, const MergeReport& one) {
     sum.added += one.added;

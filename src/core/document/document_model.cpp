@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "core/base/fill_text.h"
 #include "core/base/message_texts.h"
 #include "core/base/sealed2_texts.h"
 #include "core/base/secure_wipe.h"
@@ -38,28 +39,6 @@ std::size_t FileNameStart(const std::string& path) {
 void ShowFrameworkError(IUserAnswers& ui, std::string text) {
     ui.Message(
         MessageRequest{std::move(text), MsgCaption::Application, MsgIcon::Warning, MsgButtons::Ok});
-}
-
-// text with its first "%1" replaced by value.
-std::string Fill(std::string text, const std::string& value) {
-    const std::size_t at = text.find("%1");
-    if (at != std::string::npos)
-        text.replace(at, 2, value);
-    return text;
-}
-
-// text with "%1" and "%2" replaced by first and second; what they hold is not looked at.
-std::string Fill(const std::string& text, const std::string& first, const std::string& second) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == '1' || text[i + 1] == '2')) {
-            out += text[i + 1] == '1' ? first : second;
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
 }
 
 bool Exists(const std::string& path) {

@@ -159,21 +159,20 @@ std::string GroupName(gid_t gid) {
     return std::to_string(gid);
 }
 
+}  // namespace
+
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
             return false;
-        }
         done += static_cast<std::size_t>(n);
     }
     return true;
 }
-
-}  // namespace
 
 void UseUnnamedTemporaryFiles(bool use) {
     gUseUnnamedFiles = use;

@@ -16,6 +16,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tessaline {
@@ -108,6 +109,13 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, 
 // read so far wiped. name is how messages call the source ("the standard input").
 std::optional<std::vector<std::uint8_t>> ReadAllWithin(int fd, const std::string& name,
                                                        std::uint64_t limit, FileError& error);
+
+// Writes every byte to fd, again after an interrupted or partial write. False when the
+// system refused the rest.
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes);
+inline bool WriteAll(int fd, std::string_view text) {
+    return WriteAll(fd, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
 
 // The file's name without its folder, as window titles show it.
 std::string FileTitleOf(const std::string& path);

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "core/file/safe_file.h"
+
 namespace tessaline {
 
 namespace {
@@ -53,19 +55,6 @@ bool MakeTrashFolder(const fs::path& folder) {
         return false;
     struct stat st;
     return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 // Renames from to to unless to exists. Filesystems that cannot refuse atomically get a

@@ -23,6 +23,7 @@
 #include "support/card_fixtures.h"
 #include "support/data_files.h"
 #include "support/scripted_answers.h"
+#include "support/status_notes_host.h"
 
 namespace tessaline {
 namespace {
@@ -33,17 +34,7 @@ using testing::ScriptedAnswers;
 using Bytes = std::vector<std::uint8_t>;
 using Texts = std::vector<std::string>;
 
-class NoteHost : public IDocumentHost {
-public:
-    Texts notes;
-    std::string CurrentCategoryText() const override { return "WWW Sites"; }
-    void SelectCategoryStartingWith(const std::string&) override {}
-    void RemoveSearchResultsEntry() override {}
-    void RestartAutoSaveTimer() override {}
-    void ShowEncryptionState() override {}
-    void AddToRecentFiles(const std::string&) override {}
-    void ShowStatusText(const std::string& text) override { notes.push_back(text); }
-};
+using NoteHost = testing::StatusNotesHost;
 
 FileFormat FormatOf(const fs::path& path) {
     return InspectHeader(testing::ReadFileBytes(path)).format;

@@ -11,6 +11,8 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -308,8 +310,21 @@ private slots:
                 // The chooser starts in the document's folder; the plain type is picked, and a
                 // name ending in .tse given.
                 WhenModal<QFileDialog>([](QFileDialog& chooser) {
+                    // The chooser reads the folder in the background and, when it has, selects
+                    // the name it started with: the name is given once the folder is listed.
+                    auto* listing = chooser.findChild<QFileSystemModel*>();
+                    QVERIFY(listing);
+                    QTRY_VERIFY(
+                        listing->rowCount(listing->index(chooser.directory().absolutePath())) > 0);
                     chooser.selectNameFilter(chooser.nameFilters().value(1));
                     chooser.selectFile(QStringLiteral("cards.tse"));
+                    // selectFile may leave the name box as it was while the chooser is busy:
+                    // the name is also put where a user types it.
+                    auto* name = chooser.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                    QVERIFY(name);
+                    name->setText(QStringLiteral("cards.tse"));
+                    QCOMPARE(QFileInfo(chooser.selectedFiles().value(0)).fileName(),
+                             QStringLiteral("cards.tse"));
                     auto* buttons = chooser.findChild<QDialogButtonBox*>("buttonBox");
                     QVERIFY(buttons);
                     buttons->button(QDialogButtonBox::Save)->click();
