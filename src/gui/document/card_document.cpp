@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QScopedValueRollback>
+#include <QThread>
 
 #include "core/base/message_texts.h"
 #include "gui/text/text_codec.h"
@@ -124,11 +126,17 @@ void CardDocument::Watch() {
 }
 
 void CardDocument::CheckDiskNow() {
-    // A dialog may be showing these cards (an editor, a question): the look waits for it.
-    if (QApplication::activeModalWidget() != nullptr) {
+    // The look waits while a dialog may be showing these cards (an editor, a question), and
+    // while any other work waits in a loop of its own (a key being derived, a menu open): a
+    // question asked from inside such a loop would sit under that work's busy window, out of
+    // reach of the user. It never runs inside itself either.
+    QThread* thread = QThread::currentThread();
+    if (checkingDisk_ || QApplication::activeModalWidget() != nullptr ||
+        QApplication::activePopupWidget() != nullptr || thread->loopLevel() > 1) {
         settle_.start();
         return;
     }
+    const QScopedValueRollback<bool> checking(checkingDisk_, true);
     Watch();
     // The list is redrawn only when cards came in: a look that found nothing (the folder
     // changes for many reasons) leaves the selection and whatever uses it alone.

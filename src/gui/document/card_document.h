@@ -110,6 +110,7 @@ private:
     // Changes come in bursts (a sync program writes, renames, removes its temporary file):
     // they are looked at once things have settled.
     QTimer settle_;
+    bool checkingDisk_ = false;  // CheckDiskNow is running (it may wait for a password)
 };
 
 }  // namespace tessaline

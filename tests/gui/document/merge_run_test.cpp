@@ -3,10 +3,12 @@
 // leaves beside the file (offered once, merged, saved, moved to the trash).
 
 #include <stdlib.h>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "core/commands/command_ids.h"
 #include "core/document/document_model.h"
@@ -149,6 +151,35 @@ private slots:
         QTRY_VERIFY(!QFileInfo::exists(copy));
         QVERIFY(QFileInfo::exists(Path("data/Trash/files/") + QFileInfo(copy).fileName()));
         QVERIFY(!doc->IsModified());
+    }
+
+    // Work that waits in a loop of its own (a key being derived under its busy window) is
+    // never interrupted by the question: it comes once that work has ended.
+    void conflictCopiesWaitForWorkInALoopOfItsOwn() {
+        WiredFrame w;
+        QuickSeals(w.profile);
+        QVERIFY(WriteSealed(Path("q.tse"), {"a"}));
+        const QString copy = Path("q.sync-conflict-20240102-030405-ABCDEFG.tse");
+        QVERIFY(WriteSealed(copy, {"b"}));
+        w.ui.Password(kPassword);
+        w.ui.messageAnswers.push_back(MsgAnswer::Yes);
+        const std::string question =
+            "Your sync program left 1 conflicting copy of q.tse. Merge it into q.tse?";
+        bool askedDuringWork = true;
+        QEventLoop window;
+        QTimer::singleShot(0, &window, [&] {
+            QVERIFY(w.ShowAndOpen(Path("q.tse")));
+            // Longer than the moment the document waits before it looks beside its file.
+            QEventLoop work;
+            QTimer::singleShot(1000, &work, &QEventLoop::quit);
+            work.exec();
+            askedDuringWork = Contains(w.ui.Texts(), question);
+            window.quit();
+        });
+        window.exec();
+        QVERIFY(!askedDuringWork);
+        QTRY_VERIFY(Contains(w.ui.Texts(), question));
+        QTRY_COMPARE(CardsIn(*w->ActiveDocument()), 2);
     }
 
 private:
