@@ -49,10 +49,7 @@ bool Exists(const std::string& path) {
 }  // namespace
 
 std::string ReadInPartMessage(std::size_t cardsRead, const std::string& name) {
-    std::string text = Fill(msg::kReadInPart, std::to_string(cardsRead));
-    const std::size_t at = text.find("%2");
-    text.replace(at, 2, name);
-    return text;
+    return Fill(msg::kReadInPart, std::to_string(cardsRead), name);
 }
 
 std::string ExtensionOf(const std::string& path) {
