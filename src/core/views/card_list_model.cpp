@@ -1,11 +1,13 @@
 #include "core/views/card_list_model.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "core/base/secure_wipe.h"
 #include "core/cards/card.h"
 #include "core/cards/card_collection.h"
+#include "core/cards/card_walk.h"
 #include "core/cards/text_encoding.h"
 #include "core/platform/profile.h"
 #include "core/prefs/date_format.h"
@@ -39,33 +41,85 @@ constexpr std::array<unsigned char, 256> MakeLowerTable() {
 }
 constexpr std::array<unsigned char, 256> kLower = MakeLowerTable();
 
+// A card and its sort key (its text in lower case, a view into one shared buffer).
+struct Keyed {
+    std::string_view key;
+    Card* card;
+};
+
+// The bucket of a key at depth: 0 when the key ends there (a shorter key comes first), else
+// 1 + the byte.
+std::size_t BucketAt(const Keyed& k, std::size_t depth) {
+    return depth < k.key.size() ? 1 + static_cast<unsigned char>(k.key[depth]) : 0;
+}
+
+// Orders keyed[0, n) by key from depth on, equal keys keeping their order (string_view
+// compares its chars as unsigned bytes, as CompareNoCase does). A radix sort: each byte
+// position is one pass over the keys, so 100,000 cards take about ten times what 10,000
+// take, where comparing sorts take more and more as the list grows. Small groups, and
+// keys that share a long beginning, are left to a comparing sort.
+void SortKeyed(Keyed* keyed, Keyed* spare, std::size_t n, std::size_t depth, bool descending) {
+    constexpr std::size_t kSmallGroup = 48;
+    constexpr std::size_t kDeepest = 64;
+    if (n < 2)
+        return;
+    if (n < kSmallGroup || depth >= kDeepest) {
+        std::stable_sort(keyed, keyed + n, [depth, descending](const Keyed& a, const Keyed& b) {
+            const std::string_view x = a.key.substr(std::min(depth, a.key.size()));
+            const std::string_view y = b.key.substr(std::min(depth, b.key.size()));
+            return descending ? y < x : x < y;
+        });
+        return;
+    }
+    constexpr std::size_t kBuckets = 257;
+    std::array<std::size_t, kBuckets> count{};
+    for (std::size_t i = 0; i < n; ++i)
+        ++count[BucketAt(keyed[i], depth)];
+    // Where each bucket starts, in the order the buckets go.
+    std::array<std::size_t, kBuckets> start{};
+    std::size_t at = 0;
+    for (std::size_t b = 0; b < kBuckets; ++b) {
+        const std::size_t bucket = descending ? kBuckets - 1 - b : b;
+        start[bucket] = at;
+        at += count[bucket];
+    }
+    std::array<std::size_t, kBuckets> next = start;
+    for (std::size_t i = 0; i < n; ++i)
+        spare[next[BucketAt(keyed[i], depth)]++] = keyed[i];
+    std::copy(spare, spare + n, keyed);
+    // Keys that ended here are equal; every other bucket is ordered by the next byte.
+    for (std::size_t bucket = 1; bucket < kBuckets; ++bucket) {
+        if (count[bucket] > 1)
+            SortKeyed(keyed + start[bucket], spare, count[bucket], depth + 1, descending);
+    }
+}
+
 // Orders rows by one text of each card as CompareNoCase orders texts. Each card's key is
 // made once (not at every comparison); rows with equal keys keep their order.
 template <typename Text>
 void SortByTextKeys(std::vector<Card*>& rows, bool descending, Text text) {
-    struct Keyed {
-        std::string_view key;
-        Card* card;
-    };
+    // The cards lie all over the heap: both walks over them ask for the cards ahead early.
     std::size_t total = 0;
-    for (const Card* card : rows)
-        total += text(*card).size();
-    // All keys in one buffer that never grows, so the views into it stay valid.
+    VisitCardsFetchingAhead(rows, [&](const Card& card) {
+        total += text(card).size();
+        return true;
+    });
+    // All keys in one buffer that never grows, so the views into it stay valid (and no
+    // copy of a password column's keys is left behind by a move).
     std::string keys(total, '\0');
     std::vector<Keyed> keyed;
     keyed.reserve(rows.size());
     std::size_t at = 0;
-    for (Card* card : rows) {
-        const std::string& t = text(*card);
+    VisitCardsFetchingAhead(rows, [&](Card& card) {
+        const std::string& t = text(card);
         for (std::size_t i = 0; i < t.size(); ++i)
             keys[at + i] = static_cast<char>(kLower[static_cast<unsigned char>(t[i])]);
-        keyed.push_back(Keyed{std::string_view(keys).substr(at, t.size()), card});
+        keyed.push_back(Keyed{std::string_view(keys).substr(at, t.size()), &card});
         at += t.size();
-    }
-    // string_view compares its chars as unsigned bytes, as CompareNoCase does.
-    std::stable_sort(keyed.begin(), keyed.end(), [descending](const Keyed& a, const Keyed& b) {
-        return descending ? b.key < a.key : a.key < b.key;
+        return true;
     });
+    std::vector<Keyed> spare(keyed.size());
+    SortKeyed(keyed.data(), spare.data(), keyed.size(), 0, descending);
     for (std::size_t i = 0; i < rows.size(); ++i)
         rows[i] = keyed[i].card;
     SecureWipe(keys);  // the password column's keys are passwords

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -250,6 +252,40 @@ TEST(ListModel, SelectorEntries) {
         "Personal Data",  "Software Keys", "Serial Numbers", "Membership Numbers", "Miscellaneous",
         "Recycle Bin",    "Show All"};
     EXPECT_EQ(CategorySelectorEntries(), expected);
+}
+
+// Sorting by a text column gives what comparing the texts without case gives, equal texts
+// keeping their order, both ways: lists large enough to be sorted byte by byte, with names
+// that share long beginnings, differ only in case, end early, are empty or hold bytes above
+// 127.
+TEST(SortRowsTest, TextColumnsOrderAsComparingWithoutCaseEqualOnesKeepTheirOrder) {
+    std::mt19937 random(20261212);
+    const std::string longStart(80, 'q');
+    const std::vector<std::string> pieces = {"a",    "B",    "b", "ab",      "",
+                                             "\xC9", "\xE9", "z", "Site 00", longStart};
+    for (int round = 0; round < 40; ++round) {
+        const std::size_t count = 1 + random() % 3000;
+        std::vector<Card> cards(count);
+        for (Card& card : cards) {
+            std::string name;
+            const int parts = static_cast<int>(random() % 4);
+            for (int p = 0; p < parts; ++p)
+                name += pieces[random() % pieces.size()];
+            card.SetName(name);
+        }
+        for (const bool descending : {false, true}) {
+            std::vector<Card*> rows;
+            for (Card& card : cards)
+                rows.push_back(&card);
+            std::vector<Card*> expected = rows;
+            std::stable_sort(expected.begin(), expected.end(), [descending](Card* a, Card* b) {
+                const int c = CompareNoCase(a->Name(), b->Name());
+                return descending ? c > 0 : c < 0;
+            });
+            SortRows(rows, kColumnName, descending);
+            ASSERT_EQ(rows, expected) << "round " << round << (descending ? " descending" : "");
+        }
+    }
 }
 
 }  // namespace
