@@ -418,9 +418,11 @@ TEST_F(CardChanges, DeleteMovesToTheBinAndRestorePutsItBackAtTheEnd) {
     EXPECT_EQ(cards.DeletedList().Count(), 0);
     EXPECT_FALSE(MoveToRecycleBin(doc, shop, kNow));  // already there
 
-    ASSERT_TRUE(RestoreFromRecycleBin(doc, shop));
+    ASSERT_TRUE(RestoreFromRecycleBin(doc, shop, kLater));
     EXPECT_EQ(cards.List(kBankAccounts).IndexOf(shop), 2);  // the end of its category
     EXPECT_EQ(shop->RecycledMs(), 0);
+    // Leaving the bin is a change with a time, so that a merge knows it came after.
+    EXPECT_EQ(shop->ModifiedMs(), kLater.ms);
     EXPECT_FALSE(RestoreFromRecycleBin(doc, shop));
 }
 
