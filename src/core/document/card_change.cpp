@@ -82,7 +82,7 @@ const Card* CardChange::Kept(const Card* card) const {
 
 void CardChange::AddTombstone(const Tombstone& tombstone) {
     doc_.Cards().Tombstones().push_back(tombstone);
-    action_.tombstones.push_back(tombstone);
+    TombstoneAdded(tombstone);
 }
 
 void CardChange::TombstoneAdded(const Tombstone& tombstone) {

@@ -1,5 +1,5 @@
 #pragma once
-// The desktop's trash, as the freedesktop.org Trash specification describes it: a file is
+// The desktop's trash, laid out as file managers on Linux desktops expect it: a file is
 // moved (renamed, never copied) into a trash folder's files/, beside an info/NAME.trashinfo
 // that says where it came from and when, so that the file manager can put it back.
 //
